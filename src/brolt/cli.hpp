@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brolt/argparse.hpp"
+
+namespace brolt::cli {
+
+using argparse::ArgumentParser;
+using argparse::Namespace;
+
+// Parses `argv` (the arguments after the program name), enters --directory
+// and runs the chosen command's handler, returning its status.
+int main(const std::vector<std::string>& argv);
+
+ArgumentParser& build_parser(ArgumentParser& parser);
+
+int cmd_requirements(const Namespace& args, const ArgumentParser& parser);
+int cmd_test(const Namespace& args, const ArgumentParser& parser);
+int cmd_build(const Namespace& args, const ArgumentParser& parser);
+int cmd_clean(const Namespace& args, const ArgumentParser& parser);
+int cmd_lint(const Namespace& args, const ArgumentParser& parser);
+int cmd_status(const Namespace& args, const ArgumentParser& parser);
+int cmd_config_diff(const Namespace& args, const ArgumentParser& parser);
+int cmd_init(const Namespace& args, const ArgumentParser& parser);
+
+}  // namespace brolt::cli

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace brolt {
+
+// The kinds of failure the tool reports. Each maps onto the Python exception
+// of the same name; the native front door prints "<Kind>: <message>".
+enum class ErrorKind {
+    KeyError,
+    ValueError,
+    AssertionError,
+    OSError,
+    FileNotFoundError,
+    FileExistsError,
+    IsADirectoryError,
+    NotADirectoryError,
+    PermissionError,
+    RuntimeError,
+    NotImplementedError,
+    TypeError,
+    AttributeError,
+    EOFError,
+    CalledProcessError,
+    TOMLDecodeError,
+    InvalidRequirement,
+    InvalidVersion,
+    InvalidSpecifier,
+    InvalidMarker,
+};
+
+const char* kind_name(ErrorKind kind);
+
+// Base of every error the core raises. `argument` is the single argument the
+// matching Python exception carries (for KeyError: the key itself).
+class Error : public std::runtime_error {
+public:
+    Error(ErrorKind kind, std::string argument)
+        : std::runtime_error(argument), kind_(kind), argument_(std::move(argument)) {}
+
+    ErrorKind kind() const { return kind_; }
+    const std::string& argument() const { return argument_; }
+
+    // The text after "<Kind>: " on the last line of a Python traceback.
+    virtual std::string display() const;
+
+private:
+    ErrorKind kind_;
+    std::string argument_;
+};
+
+// An OS-level failure carrying errno and the path concerned, shown the way
+// Python shows OSError: "[Errno 2] No such file or directory: 'x'". The kind
+// follows errno as Python's OSError subclasses do.
+class OsError : public Error {
+public:
+    OsError(int error_number, std::string path);
+
+    int error_number() const { return errno_; }
+    const std::string& path() const { return path_; }
+    std::string display() const override;
+
+private:
+    int errno_;
+    std::string path_;
+};
+
+// A request to end the process with `status` (usage errors, --help,
+// --version, fatal "Error: " lines). Only the front doors act on it.
+class ExitRequest : public std::exception {
+public:
+    explicit ExitRequest(int status) : status_(status) {}
+    int status() const { return status_; }
+    const char* what() const noexcept override { return "exit requested"; }
+
+private:
+    int status_;
+};
+
+}  // namespace brolt
