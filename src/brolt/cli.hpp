@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brolt/argparse.hpp"
@@ -25,5 +26,9 @@ int cmd_lint(const Namespace& args, const ArgumentParser& parser);
 int cmd_status(const Namespace& args, const ArgumentParser& parser);
 int cmd_config_diff(const Namespace& args, const ArgumentParser& parser);
 int cmd_init(const Namespace& args, const ArgumentParser& parser);
+
+// The command-line value when it is non-empty; else, at a terminal, the
+// answer to `prompt`; else none.
+std::optional<std::string> get_arg(const std::string* value, std::string_view prompt);
 
 }  // namespace brolt::cli

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "brolt/errors.hpp"
+#include "brolt/pep/marker.hpp"
+#include "brolt/pep/specifier.hpp"
+
+namespace brolt::config {
+
+// AssertionError carrying a value of pyproject.toml that has the wrong kind.
+class ValueKindError : public Error {
+public:
+    explicit ValueKindError(const toml::node& value);
+    const toml::node& value() const { return *value_; }
+    std::string display() const override;
+
+private:
+    std::shared_ptr<toml::node> value_;
+};
+
+// A read-only view of a project's pyproject.toml. Every property reads the
+// parsed document anew; optional results are nullptr when absent.
+class ProjectConfig {
+public:
+    // Reads the pyproject.toml nearest to the working directory.
+    ProjectConfig();
+    // Reads the file at `file`.
+    explicit ProjectConfig(const std::filesystem::path& file);
+    // Parses an in-memory document.
+    static ProjectConfig from_bytes(std::string_view bytes);
+
+    // The absolute path of the pyproject.toml in the working directory or its
+    // nearest ancestor that holds one; FileNotFoundError when none does.
+    static std::filesystem::path find_pyproject();
+
+    const std::string& name() const;
+    const std::string& version() const;
+    const toml::table* extras() const;
+    const toml::array& build_system_requires() const;
+    const std::string& build_backend() const;
+    const toml::array* pyright_exclude() const;
+    const toml::array* ruff_exclude() const;
+    const std::string* requires_python() const;
+
+    const toml::table& data() const { return data_; }
+
+private:
+    explicit ProjectConfig(toml::table data) : data_(std::move(data)) {}
+    toml::table data_;
+};
+
+// The entries of a requirement list, which must be an array of strings;
+// TypeError for any other kind, as Python fails on them.
+std::vector<std::string> string_entries(const toml::node& list);
+
+// Requirement coverage: the string forms of the entries of `expected` that no
+// entry of `actual` covers, for a project supporting `requires_python`.
+std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::string>& expected,
+                                                       const std::vector<std::string>& actual,
+                                                       const std::string& requires_python);
+
+// The pieces of the coverage rule, exposed for testing.
+std::optional<std::string> get_min_version(const pep::SpecifierSet& spec);
+bool specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec);
+std::vector<pep::Environment> generate_marker_environments(const std::string& requires_python);
+bool marker_covers(const std::optional<pep::Marker>& exp_marker,
+                   const std::optional<pep::Marker>& act_marker, const std::string& requires_python);
+
+// Compares the project's pyproject.toml against the shipped template, prints
+// one line per finding and returns the failure count (0 to 3).
+int diff();
+
+// Prints "<name>: expected <expected>, got <actual>" and returns 1 when
+// `expected` holds an entry that `actual` lacks; else returns 0.
+int diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual);
+
+}  // namespace brolt::config

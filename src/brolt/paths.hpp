@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Filesystem paths the way Python's os.path treats them.
+namespace brolt {
+
+std::filesystem::path current_directory();
+
+// os.path.exists: follows symbolic links; any kind of entry counts.
+bool exists(const std::filesystem::path& path);
+
+// os.path.normpath: drops repeated separators and "." components, lets each
+// ".." remove the component before it, without touching the filesystem.
+std::string normalize_path(std::string_view path);
+
+// os.path.abspath: `path` joined to the working directory, then normalised.
+std::string absolute_path(std::string_view path);
+
+// os.chdir, failing with the OS error for `path`.
+void change_directory(const std::string& path);
+
+}  // namespace brolt
