@@ -111,7 +111,7 @@ std::filesystem::path ProjectConfig::find_pyproject() {
     std::filesystem::path directory = current_directory();
     for (;;) {
         auto candidate = directory / "pyproject.toml";
-        if (exists(candidate)) return candidate;
+        if (brolt::exists(candidate)) return candidate;
         if (directory == directory.root_path()) break;
         directory = directory.parent_path();
     }

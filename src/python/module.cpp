@@ -122,7 +122,7 @@ int cli_main(std::optional<std::vector<std::string>> argv) {
 ProjectConfig make_project_config(nb::handle file) {
     if (file.is_none()) return ProjectConfig();
     if (nb::hasattr(file, "read")) {
-        nb::bytes content = file.attr("read")();
+        auto content = nb::cast<nb::bytes>(file.attr("read")());
         return ProjectConfig::from_bytes(std::string_view(content.c_str(), content.size()));
     }
     nb::object path = nb::module_::import_("os").attr("fspath")(file);

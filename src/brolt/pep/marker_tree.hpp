@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brolt/pep/tokenizer.hpp"
+
+namespace brolt::pep {
+
+struct MarkerGroup;
+
+struct MarkerOperand {
+    bool is_variable;
+    std::string text;  // the variable's standard name, or the value
+};
+
+struct MarkerComparison {
+    MarkerOperand lhs;
+    std::string op;
+    MarkerOperand rhs;
+};
+
+// One operand of "and"/"or": a comparison or a parenthesised group.
+struct MarkerAtom {
+    std::shared_ptr<const MarkerGroup> group;
+    MarkerComparison comparison;
+};
+
+enum class BooleanOperator { and_, or_ };
+
+// atoms[0] ops[0] atoms[1] ops[1] ... as written ("and" binds tighter).
+struct MarkerGroup {
+    std::vector<MarkerAtom> atoms;
+    std::vector<BooleanOperator> ops;
+};
+
+// Parses a marker expression from the tokenizer's position up to the first
+// token that cannot continue it (no check for the end of the source).
+std::shared_ptr<const MarkerGroup> parse_marker_expression(Tokenizer& tokenizer);
+
+}  // namespace brolt::pep

@@ -1,0 +1,49 @@
+#include "brolt/pep/specifier_syntax.hpp"
+
+#include <array>
+
+#include "brolt/pep/text.hpp"
+
+namespace brolt::pep::syntax {
+namespace {
+
+std::size_t skip_spaces(std::string_view s, std::size_t pos) {
+    while (std::size_t n = text::space_at(s, pos)) pos += n;
+    return pos;
+}
+
+std::optional<ScannedSpecifier> scan_arbitrary(std::string_view s, std::size_t offset) {
+    const std::size_t begin = skip_spaces(s, offset + 3);
+    std::size_t end = begin;
+    while (end < s.size() && s[end] != ';' && s[end] != ')' && text::space_at(s, end) == 0) ++end;
+    if (end == begin) return std::nullopt;
+    return ScannedSpecifier{end, s.substr(offset, 3), std::nullopt};
+}
+
+VersionGrammar grammar_for(std::string_view op) {
+    if (op == "==" || op == "!=") return {.local = true, .wildcard = true};
+    if (op == "~=") return {.local = false, .min_release_parts = 2};
+    return {.local = false};
+}
+
+}  // namespace
+
+std::optional<ScannedSpecifier> scan_specifier(std::string_view s, std::size_t offset) {
+    const std::string_view rest = s.substr(std::min(offset, s.size()));
+    if (rest.starts_with("===")) {
+        if (auto arbitrary = scan_arbitrary(s, offset)) return arbitrary;
+    }
+    static constexpr std::array<std::string_view, 7> kOperators = {
+        "==", "!=", "~=", "<=", ">=", "<", ">"};
+    for (std::string_view op : kOperators) {
+        if (!rest.starts_with(op)) continue;
+        const std::size_t version_start = skip_spaces(s, offset + op.size());
+        auto version = scan_version(s, version_start, grammar_for(op));
+        if (!version) return std::nullopt;
+        const std::size_t end = version->end;
+        return ScannedSpecifier{end, op, std::move(version)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace brolt::pep::syntax
