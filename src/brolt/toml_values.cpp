@@ -40,7 +40,8 @@ std::string float_repr(double value) {
     } else {
         out = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     }
-    return negative ? "-" + out : out;
+    if (negative) out.insert(out.begin(), '-');
+    return out;
 }
 
 std::string time_fields(const toml::time& time) {

@@ -14,6 +14,8 @@ import sys
 
 import pytest
 
+import brolt
+
 BROLT_EXE = os.environ.get("BROLT_EXE")
 if not BROLT_EXE:
     pytest.skip("BROLT_EXE does not name the native executable", allow_module_level=True)
@@ -41,7 +43,7 @@ def reference_parser():
     parser = argparse.ArgumentParser(
         prog="brolt", description="A Python module to replace Makefile workflows."
     )
-    parser.add_argument("--version", action="version", version="%(prog)s dev")
+    parser.add_argument("--version", action="version", version=f"%(prog)s {brolt.__version__}")
     parser.add_argument(
         "--directory",
         "-C",
