@@ -19,18 +19,21 @@ std::optional<std::string> exact_pin(const pep::SpecifierSet& spec) {
     return std::nullopt;
 }
 
+template <typename GroupList>
+auto* find_group(GroupList& groups, const std::string& name) {
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& entry) { return entry.first == name; });
+    return group == groups.end() ? nullptr : &*group;
+}
+
 // Requirements grouped under their canonical names, names in order of first
 // appearance, entries in input order.
 Groups group_by_name(std::vector<Requirement> requirements) {
     Groups groups;
     for (auto& requirement : requirements) {
         std::string name = pep::canonicalize_name(requirement.name);
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto& entry) { return entry.first == name; });
-        if (group == groups.end()) {
-            groups.emplace_back(std::move(name), std::vector<Requirement>{});
-            group = std::prev(groups.end());
-        }
+        auto* group = find_group(groups, name);
+        if (group == nullptr) group = &groups.emplace_back(std::move(name), std::vector<Requirement>{});
         group->second.push_back(std::move(requirement));
     }
     return groups;
@@ -127,10 +130,9 @@ std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::st
     const Groups groups2 = group_by_name(parse_all(actual));
     std::vector<std::string> not_covered;
     for (const auto& [name, expected_entries] : groups1) {
-        auto match = std::find_if(groups2.begin(), groups2.end(),
-                                  [&](const auto& entry) { return entry.first == name; });
+        const auto* match = find_group(groups2, name);
         for (const auto& expected_entry : expected_entries) {
-            bool covered = match != groups2.end() &&
+            bool covered = match != nullptr &&
                            std::any_of(match->second.begin(), match->second.end(),
                                        [&](const Requirement& actual_entry) {
                                            return covers(expected_entry, actual_entry,

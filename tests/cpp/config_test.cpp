@@ -108,6 +108,11 @@ TEST(ProjectConfig, MalformedDocumentsRaiseTheReadersError) {
         "bad = \"\xff\xfe\"",
         std::string("x = 'nul\0'", 10),
         std::string(100000, '['),
+        "[[[",
+        "\xc3\xa9 = 1",
+        "x = 1\xc3\xa9",
+        "[a \xc3\xa9]",
+        "x = [1, \xc3\xa9]",
         "x = " + std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const auto& document : documents) {

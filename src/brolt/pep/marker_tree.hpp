@@ -11,7 +11,7 @@ namespace brolt::pep {
 struct MarkerGroup;
 
 struct MarkerOperand {
-    bool is_variable;
+    bool is_variable = false;
     std::string text;  // the variable's standard name, or the value
 };
 
