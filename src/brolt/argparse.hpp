@@ -19,7 +19,7 @@ using Value = std::variant<std::monostate, bool, std::string, std::vector<std::s
 // The parsed command line: destination -> value, holding only the
 // destinations of the parsers that took part in the parse.
 class Namespace {
-public:
+  public:
     bool has(const std::string& dest) const;
     const Value& get(const std::string& dest) const;
     void set(const std::string& dest, Value value);
@@ -32,7 +32,7 @@ public:
 
     const std::map<std::string, Value>& values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, Value> values_;
 };
 
@@ -57,7 +57,7 @@ struct Argument {
 };
 
 class ArgumentParser {
-public:
+  public:
     explicit ArgumentParser(std::string prog, std::string description = {});
     ~ArgumentParser();
     ArgumentParser(const ArgumentParser&) = delete;
@@ -80,7 +80,7 @@ public:
     // Writes format_usage() to standard output.
     void print_usage() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

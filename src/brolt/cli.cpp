@@ -84,9 +84,10 @@ ArgumentParser& build_parser(ArgumentParser& parser) {
                          .metavar = "DIRECTORY"});
     parser.add_subparsers("command", true);
     auto& requirements = parser.add_parser("requirements", "Create .venv and install dependencies");
-    requirements.add_argument({.flags = {"extras"},
-                               .nargs = Nargs::ZeroOrMore,
-                               .help = "Optional dependency groups to install (e.g., web test dev)"});
+    requirements.add_argument(
+        {.flags = {"extras"},
+         .nargs = Nargs::ZeroOrMore,
+         .help = "Optional dependency groups to install (e.g., web test dev)"});
     add_test_command(parser);
     add_build_command(parser);
     parser.add_parser("clean", "Remove build artifacts");
@@ -106,10 +107,14 @@ int main(const std::vector<std::string>& argv) {
     Namespace args = parser.parse_args(argv);
     change_directory(absolute_path(args.text("directory")));
     const std::map<std::string, Handler> handlers = {
-        {"requirements", cmd_requirements}, {"test", cmd_test},
-        {"build", cmd_build},               {"clean", cmd_clean},
-        {"lint", cmd_lint},                 {"status", cmd_status},
-        {"init", cmd_init},                 {"config-diff", cmd_config_diff},
+        {"requirements", cmd_requirements},
+        {"test", cmd_test},
+        {"build", cmd_build},
+        {"clean", cmd_clean},
+        {"lint", cmd_lint},
+        {"status", cmd_status},
+        {"init", cmd_init},
+        {"config-diff", cmd_config_diff},
     };
     return handlers.at(args.text("command"))(args, parser);
 }

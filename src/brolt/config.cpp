@@ -17,8 +17,10 @@ const toml::node& required(const toml::node& container, const std::string& key) 
     const auto* table = container.as_table();
     if (table == nullptr) {
         std::string type = python_type_name(container);
-        if (type == "str") throw Error(ErrorKind::TypeError, "string indices must be integers, not 'str'");
-        if (type == "list") throw Error(ErrorKind::TypeError, "list indices must be integers or slices, not str");
+        if (type == "str")
+            throw Error(ErrorKind::TypeError, "string indices must be integers, not 'str'");
+        if (type == "list")
+            throw Error(ErrorKind::TypeError, "list indices must be integers or slices, not str");
         throw Error(ErrorKind::TypeError, "'" + type + "' object is not subscriptable");
     }
     const auto* value = table->get(key);

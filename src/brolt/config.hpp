@@ -1,5 +1,7 @@
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <toml++/toml.h>
 
 #include "brolt/errors.hpp"
 #include "brolt/pep/marker.hpp"
@@ -18,19 +18,19 @@ namespace brolt::config {
 
 // AssertionError carrying a value of pyproject.toml that has the wrong kind.
 class ValueKindError : public Error {
-public:
+  public:
     explicit ValueKindError(const toml::node& value);
     const toml::node& value() const { return *value_; }
     std::string display() const override;
 
-private:
+  private:
     std::shared_ptr<toml::node> value_;
 };
 
 // A read-only view of a project's pyproject.toml. Every property reads the
 // parsed document anew; optional results are nullptr when absent.
 class ProjectConfig {
-public:
+  public:
     // Reads the pyproject.toml nearest to the working directory.
     ProjectConfig();
     // Reads the file at `file`.
@@ -53,7 +53,7 @@ public:
 
     const toml::table& data() const { return data_; }
 
-private:
+  private:
     explicit ProjectConfig(toml::table data) : data_(std::move(data)) {}
     toml::table data_;
 };
@@ -73,7 +73,8 @@ std::optional<std::string> get_min_version(const pep::SpecifierSet& spec);
 bool specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec);
 std::vector<pep::Environment> generate_marker_environments(const std::string& requires_python);
 bool marker_covers(const std::optional<pep::Marker>& exp_marker,
-                   const std::optional<pep::Marker>& act_marker, const std::string& requires_python);
+                   const std::optional<pep::Marker>& act_marker,
+                   const std::string& requires_python);
 
 // Compares the project's pyproject.toml against the shipped template, prints
 // one line per finding and returns the failure count (0 to 3).

@@ -50,13 +50,13 @@ int diff_lists(const std::string& name, const toml::array* expected, const toml:
 }
 
 int diff() {
-    const std::string template_text = render_template(
-        read_template("pyproject.toml.tpl"), {{"name", "x"},
-                                              {"description", "x"},
-                                              {"author_name", "x"},
-                                              {"author_email", "x"},
-                                              {"license_spdx", "x"},
-                                              {"python_version", "x"}});
+    const std::string template_text =
+        render_template(read_template("pyproject.toml.tpl"), {{"name", "x"},
+                                                              {"description", "x"},
+                                                              {"author_name", "x"},
+                                                              {"author_email", "x"},
+                                                              {"license_spdx", "x"},
+                                                              {"python_version", "x"}});
     int failed = 0;
     const auto template_config = ProjectConfig::from_bytes(template_text);
     const ProjectConfig project;

@@ -33,7 +33,8 @@ Groups group_by_name(std::vector<Requirement> requirements) {
     for (auto& requirement : requirements) {
         std::string name = pep::canonicalize_name(requirement.name);
         auto* group = find_group(groups, name);
-        if (group == nullptr) group = &groups.emplace_back(std::move(name), std::vector<Requirement>{});
+        if (group == nullptr)
+            group = &groups.emplace_back(std::move(name), std::vector<Requirement>{});
         group->second.push_back(std::move(requirement));
     }
     return groups;
@@ -47,9 +48,11 @@ std::vector<Requirement> parse_all(const std::vector<std::string>& texts) {
 }
 
 bool extras_included(const Requirement& expected, const Requirement& actual) {
-    return std::all_of(expected.extras.begin(), expected.extras.end(), [&](const std::string& extra) {
-        return std::find(actual.extras.begin(), actual.extras.end(), extra) != actual.extras.end();
-    });
+    return std::all_of(expected.extras.begin(), expected.extras.end(),
+                       [&](const std::string& extra) {
+                           return std::find(actual.extras.begin(), actual.extras.end(), extra) !=
+                                  actual.extras.end();
+                       });
 }
 
 bool covers(const Requirement& expected, const Requirement& actual,
@@ -108,7 +111,8 @@ std::vector<pep::Environment> generate_marker_environments(const std::string& re
 }
 
 bool marker_covers(const std::optional<pep::Marker>& exp_marker,
-                   const std::optional<pep::Marker>& act_marker, const std::string& requires_python) {
+                   const std::optional<pep::Marker>& act_marker,
+                   const std::string& requires_python) {
     if (exp_marker == act_marker) return true;
     if (!act_marker) return true;
     for (const auto& env : generate_marker_environments(requires_python)) {
@@ -132,12 +136,12 @@ std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::st
     for (const auto& [name, expected_entries] : groups1) {
         const auto* match = find_group(groups2, name);
         for (const auto& expected_entry : expected_entries) {
-            bool covered = match != nullptr &&
-                           std::any_of(match->second.begin(), match->second.end(),
-                                       [&](const Requirement& actual_entry) {
-                                           return covers(expected_entry, actual_entry,
-                                                         requires_python);
-                                       });
+            bool covered =
+                match != nullptr &&
+                std::any_of(match->second.begin(), match->second.end(),
+                            [&](const Requirement& actual_entry) {
+                                return covers(expected_entry, actual_entry, requires_python);
+                            });
             if (!covered) not_covered.push_back(expected_entry.str());
         }
     }

@@ -36,7 +36,7 @@ const char* kind_name(ErrorKind kind);
 // Base of every error the core raises. `argument` is the single argument the
 // matching Python exception carries (for KeyError: the key itself).
 class Error : public std::runtime_error {
-public:
+  public:
     Error(ErrorKind kind, std::string argument)
         : std::runtime_error(argument), kind_(kind), argument_(std::move(argument)) {}
 
@@ -46,7 +46,7 @@ public:
     // The text after "<Kind>: " on the last line of a Python traceback.
     virtual std::string display() const;
 
-private:
+  private:
     ErrorKind kind_;
     std::string argument_;
 };
@@ -55,14 +55,14 @@ private:
 // Python shows OSError: "[Errno 2] No such file or directory: 'x'". The kind
 // follows errno as Python's OSError subclasses do.
 class OsError : public Error {
-public:
+  public:
     OsError(int error_number, std::string path);
 
     int error_number() const { return errno_; }
     const std::string& path() const { return path_; }
     std::string display() const override;
 
-private:
+  private:
     int errno_;
     std::string path_;
 };
@@ -70,12 +70,12 @@ private:
 // A request to end the process with `status` (usage errors, --help,
 // --version, fatal "Error: " lines). Only the front doors act on it.
 class ExitRequest : public std::exception {
-public:
+  public:
     explicit ExitRequest(int status) : status_(status) {}
     int status() const { return status_; }
     const char* what() const noexcept override { return "exit requested"; }
 
-private:
+  private:
     int status_;
 };
 

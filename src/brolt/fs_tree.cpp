@@ -15,7 +15,7 @@ namespace {
 
 // An open directory stream, closed when it goes out of scope.
 class Directory {
-public:
+  public:
     explicit Directory(int fd) : stream_(fd >= 0 ? ::fdopendir(fd) : nullptr) {
         if (fd >= 0 && stream_ == nullptr) ::close(fd);
     }
@@ -46,7 +46,7 @@ public:
         return result;
     }
 
-private:
+  private:
     DIR* stream_;
 };
 
@@ -62,7 +62,8 @@ void remove_contents(const Directory& directory, const std::string& path) {
             Directory inner(open_directory_at(directory.fd(), name.c_str()));
             if (!inner.is_open()) throw OsError(errno, child);
             remove_contents(inner, child);
-            if (::unlinkat(directory.fd(), name.c_str(), AT_REMOVEDIR) != 0) throw OsError(errno, child);
+            if (::unlinkat(directory.fd(), name.c_str(), AT_REMOVEDIR) != 0)
+                throw OsError(errno, child);
         } else if (::unlinkat(directory.fd(), name.c_str(), 0) != 0) {
             throw OsError(errno, child);
         }

@@ -22,7 +22,7 @@ void remove_file(const std::string& path);
 // Visits every entry below `root` (relative path, e.g. "./a/b"), hidden ones
 // included, without descending through symbolic links. `visit` returns true
 // when it has removed the entry, so the walk does not descend into it.
-void walk(const std::string& root, const std::function<bool(const std::string& path,
-                                                            const std::string& name)>& visit);
+void walk(const std::string& root,
+          const std::function<bool(const std::string& path, const std::string& name)>& visit);
 
 }  // namespace brolt::fs_tree

@@ -10,7 +10,11 @@ namespace {
 // malformed byte (which is then shown as an escaped byte).
 long decode_utf8(std::string_view text, std::size_t& i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
+    int length = byte < 0x80         ? 1
+                 : (byte >> 5) == 6  ? 2
+                 : (byte >> 4) == 14 ? 3
+                 : (byte >> 3) == 30 ? 4
+                                     : 0;
     if (length == 0 || i + length > text.size()) return -1;
     long code = length == 1 ? byte : byte & (0x7F >> length);
     for (int k = 1; k < length; ++k) {

@@ -19,7 +19,7 @@ namespace {
 
 // A file opened for writing, closed whether or not writing succeeds.
 class OutputFile {
-public:
+  public:
     explicit OutputFile(const std::string& path)
         : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
         if (fd_ < 0) throw OsError(errno, path);
@@ -37,7 +37,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string path_;
     int fd_;
 };

@@ -4,7 +4,8 @@
 
 namespace brolt {
 
-std::string render_template(std::string_view text, const std::map<std::string, std::string>& values) {
+std::string render_template(std::string_view text,
+                            const std::map<std::string, std::string>& values) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

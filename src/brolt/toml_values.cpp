@@ -17,7 +17,8 @@ std::string float_repr(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::string scientific(buffer, result.ptr);
     auto e = scientific.find('e');
     int exponent = std::atoi(scientific.c_str() + e + 1);
@@ -31,7 +32,8 @@ std::string float_repr(double value) {
     if (exponent < -4 || exponent >= 16) {
         out = digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
-        std::snprintf(buffer, sizeof buffer, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        std::snprintf(buffer, sizeof buffer, "e%c%02d", exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
         out += buffer;
     } else if (exponent < 0) {
         out = "0." + std::string(-exponent - 1, '0') + digits;
@@ -125,8 +127,8 @@ std::string python_repr(const toml::node& node) {
             return "datetime.time(" + time_fields(node.as_time()->get()) + ")";
         case toml::node_type::date_time: {
             const auto& value = node.as_date_time()->get();
-            std::string out = "datetime.datetime(" + date_fields(value.date) + ", " +
-                              time_fields(value.time);
+            std::string out =
+                "datetime.datetime(" + date_fields(value.date) + ", " + time_fields(value.time);
             if (value.offset) out += ", tzinfo=" + offset_repr(*value.offset);
             return out + ")";
         }

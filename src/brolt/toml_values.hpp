@@ -1,9 +1,9 @@
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <string>
 #include <vector>
-
-#include <toml++/toml.h>
 
 // How TOML values look when shown the way Python shows the objects that
 // Python's TOML reader makes of them.

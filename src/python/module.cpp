@@ -114,7 +114,8 @@ int cli_main(std::optional<std::vector<std::string>> argv) {
     if (!argv) {
         nb::list args = nb::module_::import_("sys").attr("argv");
         argv.emplace();
-        for (std::size_t i = 1; i < args.size(); ++i) argv->push_back(nb::cast<std::string>(args[i]));
+        for (std::size_t i = 1; i < args.size(); ++i)
+            argv->push_back(nb::cast<std::string>(args[i]));
     }
     return run_core([&] { return brolt::cli::main(*argv); });
 }
@@ -137,8 +138,8 @@ void raise_python_error(const brolt::Error& error) {
         return;
     }
     if (const auto* os_error = dynamic_cast<const brolt::OsError*>(&error)) {
-        nb::object exception = builtins.attr("OSError")(os_error->error_number(), error.argument(),
-                                                        os_error->path());
+        nb::object exception =
+            builtins.attr("OSError")(os_error->error_number(), error.argument(), os_error->path());
         PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
         return;
     }
@@ -152,7 +153,8 @@ void raise_python_error(const brolt::Error& error) {
         case ErrorKind::InvalidVersion:
         case ErrorKind::InvalidSpecifier:
         case ErrorKind::InvalidMarker:
-            type = nb::module_::import_("brolt").attr("config").attr(brolt::kind_name(error.kind()));
+            type =
+                nb::module_::import_("brolt").attr("config").attr(brolt::kind_name(error.kind()));
             break;
         default:
             type = builtins.attr(brolt::kind_name(error.kind()));
@@ -180,22 +182,25 @@ nb::module_ register_submodule(nb::module_& package, const char* name) {
 void bind_config(nb::module_& package) {
     nb::module_ config = register_submodule(package, "config");
     nb::object value_error = nb::module_::import_("builtins").attr("ValueError");
-    for (const char* name : {"InvalidRequirement", "InvalidVersion", "InvalidSpecifier", "InvalidMarker"}) {
-        nb::object type = nb::module_::import_("builtins").attr("type")(
-            name, nb::make_tuple(value_error), nb::dict());
+    for (const char* name :
+         {"InvalidRequirement", "InvalidVersion", "InvalidSpecifier", "InvalidMarker"}) {
+        nb::object type = nb::module_::import_("builtins")
+                              .attr("type")(name, nb::make_tuple(value_error), nb::dict());
         type.attr("__module__") = "brolt.config";
         config.attr(name) = type;
     }
 
     nb::class_<ProjectConfig>(config, "ProjectConfig")
-        .def("__init__",
-             [](ProjectConfig* self, nb::handle file) {
-                 new (self) ProjectConfig(make_project_config(file));
-             },
-             nb::arg("file") = nb::none())
+        .def(
+            "__init__",
+            [](ProjectConfig* self, nb::handle file) {
+                new (self) ProjectConfig(make_project_config(file));
+            },
+            nb::arg("file") = nb::none())
         .def_prop_ro("name", [](const ProjectConfig& c) { return c.name(); })
         .def_prop_ro("version", [](const ProjectConfig& c) { return c.version(); })
-        .def_prop_ro("extras", [](const ProjectConfig& c) { return optional_to_python(c.extras()); })
+        .def_prop_ro("extras",
+                     [](const ProjectConfig& c) { return optional_to_python(c.extras()); })
         .def_prop_ro("build_system_requires",
                      [](const ProjectConfig& c) { return to_python(c.build_system_requires()); })
         .def_prop_ro("build_backend", [](const ProjectConfig& c) { return c.build_backend(); })
@@ -205,7 +210,8 @@ void bind_config(nb::module_& package) {
                      [](const ProjectConfig& c) { return optional_to_python(c.ruff_exclude()); })
         .def_prop_ro("requires_python", [](const ProjectConfig& c) {
             const std::string* value = c.requires_python();
-            return value == nullptr ? std::optional<std::string>() : std::optional<std::string>(*value);
+            return value == nullptr ? std::optional<std::string>()
+                                    : std::optional<std::string>(*value);
         });
 
     config.def("requirements_not_satisfied_by", &brolt::config::requirements_not_satisfied_by,

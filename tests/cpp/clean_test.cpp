@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Clean : public InTempDir {
-protected:
+  protected:
     // Runs clean() with standard output captured.
     std::string run_clean() {
         ::testing::internal::CaptureStdout();
@@ -25,11 +25,11 @@ protected:
 };
 
 TEST_F(Clean, RemovesEveryTargetAndKeepsTheRest) {
-    for (const char* path : {"build/x", "dist/a.tar.gz", ".venv/bin/python", "wheelhouse/w.whl",
-                             "pkg.egg-info/PKG-INFO", "main.build/x", "main.dist/x",
-                             "__pycache__/a.pyc", "pkg/__pycache__/m.cpython-313.pyc",
-                             ".hidden/__pycache__/x.pyc", "other-venv/lib/__pycache__/y.pyc",
-                             "stray.pyc", "pkg/deep/stray.pyc", ".dot.pyc"}) {
+    for (const char* path :
+         {"build/x", "dist/a.tar.gz", ".venv/bin/python", "wheelhouse/w.whl",
+          "pkg.egg-info/PKG-INFO", "main.build/x", "main.dist/x", "__pycache__/a.pyc",
+          "pkg/__pycache__/m.cpython-313.pyc", ".hidden/__pycache__/x.pyc",
+          "other-venv/lib/__pycache__/y.pyc", "stray.pyc", "pkg/deep/stray.pyc", ".dot.pyc"}) {
         write(path, "x");
     }
     for (const char* path : {"pkg/module.py", ".hidden.egg-info/keep", "pkg/sub.egg-info/keep",
@@ -39,15 +39,15 @@ TEST_F(Clean, RemovesEveryTargetAndKeepsTheRest) {
 
     EXPECT_EQ(run_clean(), "Cleaning build artifacts...\nClean complete\n");
 
-    for (const char* path : {"build", "dist", ".venv", "wheelhouse", "pkg.egg-info", "main.build",
-                             "main.dist", "__pycache__", "pkg/__pycache__", ".hidden/__pycache__",
-                             "other-venv/lib/__pycache__", "stray.pyc", "pkg/deep/stray.pyc",
-                             ".dot.pyc"}) {
+    for (const char* path :
+         {"build", "dist", ".venv", "wheelhouse", "pkg.egg-info", "main.build", "main.dist",
+          "__pycache__", "pkg/__pycache__", ".hidden/__pycache__", "other-venv/lib/__pycache__",
+          "stray.pyc", "pkg/deep/stray.pyc", ".dot.pyc"}) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
     }
-    for (const char* path : {"pkg/module.py", ".hidden.egg-info/keep", "pkg/sub.egg-info/keep",
-                             "other-venv/lib/site.py", "EGG.EGG-INFO/keep", "notes.pyc.txt",
-                             ".hidden", "pkg/deep"}) {
+    for (const char* path :
+         {"pkg/module.py", ".hidden.egg-info/keep", "pkg/sub.egg-info/keep",
+          "other-venv/lib/site.py", "EGG.EGG-INFO/keep", "notes.pyc.txt", ".hidden", "pkg/deep"}) {
         EXPECT_TRUE(fs::exists(path)) << path;
     }
     EXPECT_EQ(run_clean(), "Cleaning build artifacts...\nClean complete\n");

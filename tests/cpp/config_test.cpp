@@ -20,7 +20,8 @@ const std::map<std::string, Property> properties = {
     {"name", [](const ProjectConfig& c) { return c.name(); }},
     {"version", [](const ProjectConfig& c) { return c.version(); }},
     {"extras", [](const ProjectConfig& c) { return shown(c.extras()); }},
-    {"build_system_requires", [](const ProjectConfig& c) { return shown(&c.build_system_requires()); }},
+    {"build_system_requires",
+     [](const ProjectConfig& c) { return shown(&c.build_system_requires()); }},
     {"build_backend", [](const ProjectConfig& c) { return c.build_backend(); }},
     {"pyright_exclude", [](const ProjectConfig& c) { return shown(c.pyright_exclude()); }},
     {"ruff_exclude", [](const ProjectConfig& c) { return shown(c.ruff_exclude()); }},
@@ -71,12 +72,14 @@ TEST(ProjectConfig, PropertiesFollowTheirLookupRules) {
         {"[project.optional-dependencies]", "extras", "{}"},
         {"[project.optional-dependencies]\ntest = ['pytest']\ndev = ['ruff', 'mypy']\nall = []",
          "extras", "{'test': ['pytest'], 'dev': ['ruff', 'mypy'], 'all': []}"},
-        {"[project]\noptional-dependencies = {z = [], a = ['x']}", "extras", "{'z': [], 'a': ['x']}"},
+        {"[project]\noptional-dependencies = {z = [], a = ['x']}", "extras",
+         "{'z': [], 'a': ['x']}"},
         {"[project]\noptional-dependencies = 'x'", "extras", "AssertionError: x"},
         // The build system.
         {"[build-system]\nrequires = ['hatchling']\nbuild-backend = 'hatchling.build'",
          "build_system_requires", "['hatchling']"},
-        {"[build-system]\nrequires = 'hatchling'", "build_system_requires", "AssertionError: hatchling"},
+        {"[build-system]\nrequires = 'hatchling'", "build_system_requires",
+         "AssertionError: hatchling"},
         {"[build-system]\nrequires = []", "build_backend", "KeyError: 'build-backend'"},
         {"[build-system]", "build_system_requires", "KeyError: 'requires'"},
         // Tool exclude lists.
@@ -95,7 +98,8 @@ TEST(ProjectConfig, PropertiesFollowTheirLookupRules) {
     };
     for (const auto& c : cases) {
         auto config = ProjectConfig::from_bytes(c.document);
-        EXPECT_EQ(read_property(config, c.property), c.expected) << c.document << " / " << c.property;
+        EXPECT_EQ(read_property(config, c.property), c.expected)
+            << c.document << " / " << c.property;
         EXPECT_EQ(read_property(config, c.property), c.expected) << "second read differs";
     }
 }
@@ -156,7 +160,8 @@ TEST_F(ProjectConfigSearch, DanglingLinkIsSkippedAndDirectoryStopsTheSearch) {
 }
 
 TEST_F(ProjectConfigSearch, MissingEverywhereIsFileNotFound) {
-    if (std::filesystem::exists("/pyproject.toml")) GTEST_SKIP() << "the root holds a pyproject.toml";
+    if (std::filesystem::exists("/pyproject.toml"))
+        GTEST_SKIP() << "the root holds a pyproject.toml";
     try {
         ProjectConfig config;
         FAIL();

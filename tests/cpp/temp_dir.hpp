@@ -1,17 +1,18 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 // A fixture that runs each test inside a fresh temporary directory.
 class InTempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "brolt-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brolt-test-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
         std::filesystem::current_path(root_);
     }
@@ -36,6 +37,6 @@ protected:
 
     std::filesystem::path root_;
 
-private:
+  private:
     std::filesystem::path previous_;
 };

@@ -9,7 +9,8 @@ namespace brolt {
 namespace {
 
 TEST(RenderTemplate, FillsPlaceholdersAndUndoublesBraces) {
-    const std::map<std::string, std::string> values = {{"name", "demo"}, {"unused", "?"}, {"e", ""}};
+    const std::map<std::string, std::string> values = {
+        {"name", "demo"}, {"unused", "?"}, {"e", ""}};
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
         {"plain text", "plain text"},
@@ -20,7 +21,8 @@ TEST(RenderTemplate, FillsPlaceholdersAndUndoublesBraces) {
         {"${{{{ matrix }}}}", "${{ matrix }}"},
         {"{{{name}}}", "{demo}"},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(render_template(text, values), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(render_template(text, values), expected) << text;
 }
 
 TEST(RenderTemplate, UnknownKeyIsKeyErrorAndLoneBraceValueError) {

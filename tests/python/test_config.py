@@ -124,3 +124,19 @@ def test_real_projects_read_as_tomllib_reads_them():
             assert list(config.extras or {}) == list(project.get("optional-dependencies") or {})
         if "build-system" in expected:
             assert config.build_system_requires == expected["build-system"]["requires"], path.name
+
+
+def test_requirement_coverage_from_python():
+    from brolt.config import InvalidRequirement, InvalidVersion, requirements_not_satisfied_by
+
+    assert requirements_not_satisfied_by(
+        ["pytest>=7", "Foo_Bar[a]", "b; sys_platform != 'darwin'"],
+        ["pytest>=8", "foo-bar[a,b]", "b; sys_platform == 'linux'"],
+        ">=3.11",
+    ) == ['b; sys_platform != "darwin"']
+    assert requirements_not_satisfied_by([], [], ">=3.11") == []
+    with pytest.raises(InvalidRequirement):
+        requirements_not_satisfied_by([], ["pkg ;;"], ">=3.11")
+    with pytest.raises(InvalidVersion):
+        requirements_not_satisfied_by(["pkg>=1"], ["pkg==1.*"], ">=3.11")
+    assert issubclass(InvalidRequirement, ValueError)
