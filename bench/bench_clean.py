@@ -29,7 +29,8 @@ def generate(root):
         made += 1
     i = 0
     while made < FILES:
-        (root / f"pkg{i % 50}" / f"mod{i % PYCACHE_DIRS}" / f"data{i}.py").touch()
+        module = i % PYCACHE_DIRS
+        (root / f"pkg{module // 100}" / f"mod{module}" / f"data{i}.py").touch()
         made += 1
         i += 1
 

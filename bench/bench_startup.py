@@ -1,6 +1,7 @@
 """Start-up: brolt --version, --help and config-diff against `python3.13 -c pass`."""
 
 import shutil
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -36,6 +37,8 @@ def main():
         report(f"brolt {' '.join(args)}", median_seconds([brolt, *args]), baseline, 0.15)
     with tempfile.TemporaryDirectory() as directory:
         real_sized_project(Path(directory))
+        check = subprocess.run([brolt, "config-diff"], cwd=directory, check=False)
+        assert check.returncode == 0, "the benchmark project must pass config-diff"
         measured = median_seconds([brolt, "config-diff"], cwd=directory)
         report("brolt config-diff (real-sized pyproject)", measured, baseline, 0.15)
 

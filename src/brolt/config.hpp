@@ -68,13 +68,12 @@ std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::st
                                                        const std::vector<std::string>& actual,
                                                        const std::string& requires_python);
 
-// The pieces of the coverage rule, exposed for testing.
+// The pieces of the coverage rule: the minimum of a specifier set (its first
+// ">=" or "==" version), whether `act_spec` covers `exp_spec`, and the three
+// marker test environments (linux, darwin, win32) for `requires_python`.
 std::optional<std::string> get_min_version(const pep::SpecifierSet& spec);
 bool specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec);
 std::vector<pep::Environment> generate_marker_environments(const std::string& requires_python);
-bool marker_covers(const std::optional<pep::Marker>& exp_marker,
-                   const std::optional<pep::Marker>& act_marker,
-                   const std::string& requires_python);
 
 // Compares the project's pyproject.toml against the shipped template, prints
 // one line per finding and returns the failure count (0 to 3).

@@ -11,6 +11,16 @@ bool is_space_code_point(char32_t c) {
 
 unsigned char byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
+bool is_word(char c) { return is_alnum(c) || c == '_'; }
+
+// Byte length of the whitespace character ending just before `end`, or 0.
+std::size_t space_before(std::string_view s, std::size_t end) {
+    for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
+        if (space_at(s, end - length) == length) return length;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::size_t space_at(std::string_view s, std::size_t offset) {
@@ -33,13 +43,6 @@ std::size_t space_at(std::string_view s, std::size_t offset) {
     return 0;
 }
 
-std::size_t space_before(std::string_view s, std::size_t end) {
-    for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
-        if (space_at(s, end - length) == length) return length;
-    }
-    return 0;
-}
-
 std::string_view strip(std::string_view s) {
     std::size_t begin = 0;
     while (std::size_t n = space_at(s, begin)) begin += n;
@@ -55,8 +58,6 @@ std::string_view strip(std::string_view s) {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool is_word(char c) { return is_alnum(c) || c == '_'; }
 
 bool word_boundary_at(std::string_view s, std::size_t offset) {
     const bool before = offset > 0 && offset <= s.size() && is_word(s[offset - 1]);

@@ -12,20 +12,15 @@ namespace brolt::pep::text {
 // of Python's `re` define it) starting at `offset`, or 0 if there is none.
 std::size_t space_at(std::string_view s, std::size_t offset);
 
-// Byte length of the whitespace character ending just before `end`, or 0.
-std::size_t space_before(std::string_view s, std::size_t end);
-
 // `str.strip()` without arguments.
 std::string_view strip(std::string_view s);
 
 bool is_digit(char c);
 bool is_alnum(char c);
 
-// A character of `\w` as far as the grammar can tell: every token it
-// delimits this way is ASCII, so non-ASCII bytes count as non-word.
-bool is_word(char c);
-
-// Whether a word boundary (`\b`) lies at `offset`.
+// Whether a word boundary (`\b`) lies at `offset`. Only ASCII letters,
+// digits and "_" count as word characters: every token delimited this way
+// is ASCII, and a non-ASCII neighbour makes the input invalid either way.
 bool word_boundary_at(std::string_view s, std::size_t offset);
 
 char ascii_lower(char c);

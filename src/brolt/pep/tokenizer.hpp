@@ -18,7 +18,6 @@ class Tokenizer {
     Tokenizer(std::string_view source, ErrorKind error_kind)
         : source_(source), error_kind_(error_kind) {}
 
-    std::string_view source() const { return source_; }
     std::size_t position() const { return pos_; }
     bool at_end() const { return pos_ == source_.size(); }
     bool peek(char c) const { return pos_ < source_.size() && source_[pos_] == c; }
