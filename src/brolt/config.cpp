@@ -141,17 +141,14 @@ const std::string& ProjectConfig::build_backend() const {
     return expect_string(required(required(data_, "build-system"), "build-backend"));
 }
 
-const toml::array* ProjectConfig::pyright_exclude() const {
-    const auto* pyright = optional(required(data_, "tool"), "pyright");
-    if (pyright == nullptr) return nullptr;
-    const auto* exclude = optional(expect_table(*pyright), "exclude");
-    return exclude == nullptr ? nullptr : &expect_array(*exclude);
-}
+const toml::array* ProjectConfig::pyright_exclude() const { return tool_exclude("pyright"); }
 
-const toml::array* ProjectConfig::ruff_exclude() const {
-    const auto* ruff = optional(required(data_, "tool"), "ruff");
-    if (ruff == nullptr) return nullptr;
-    const auto* exclude = optional(expect_table(*ruff), "exclude");
+const toml::array* ProjectConfig::ruff_exclude() const { return tool_exclude("ruff"); }
+
+const toml::array* ProjectConfig::tool_exclude(const std::string& tool_name) const {
+    const auto* tool = optional(required(data_, "tool"), tool_name);
+    if (tool == nullptr) return nullptr;
+    const auto* exclude = optional(expect_table(*tool), "exclude");
     return exclude == nullptr ? nullptr : &expect_array(*exclude);
 }
 

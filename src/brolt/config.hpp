@@ -55,6 +55,8 @@ class ProjectConfig {
 
   private:
     explicit ProjectConfig(toml::table data) : data_(std::move(data)) {}
+    // The `exclude` list of [tool.<tool_name>].
+    const toml::array* tool_exclude(const std::string& tool_name) const;
     toml::table data_;
 };
 
