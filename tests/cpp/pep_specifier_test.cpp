@@ -45,7 +45,7 @@ TEST(PepSpecifier, RejectsWhatEachOperatorDoesNotAllow) {
 
 TEST(PepSpecifier, MatchesVersionsAsPep440Says) {
     struct Case {
-        std::string spec;
+        std::string specifier;
         std::string version;
         bool expected;
     };
@@ -68,10 +68,11 @@ TEST(PepSpecifier, MatchesVersionsAsPep440Says) {
         {"===1.0", "1.0", true},           {"===1.0", "1.0.0", false},
     };
     for (const auto& c : cases) {
-        const Specifier s = Specifier::parse(c.spec);
-        EXPECT_EQ(s.contains(Version::parse(c.version)), c.expected) << c.spec << " " << c.version;
+        const Specifier s = Specifier::parse(c.specifier);
+        EXPECT_EQ(s.contains(Version::parse(c.version)), c.expected)
+            << c.specifier << " " << c.version;
         EXPECT_EQ(s.contains(std::string_view(c.version)), c.expected)
-            << c.spec << " " << c.version;
+            << c.specifier << " " << c.version;
     }
 }
 

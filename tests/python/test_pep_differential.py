@@ -78,9 +78,7 @@ spaces = st.sampled_from(["", " ", "  ", "\t", "\n", "\u00a0", "\u3000"])
 
 
 def spelled(words):
-    return st.sampled_from(words).flatmap(
-        lambda w: st.sampled_from([w, w.upper(), w.capitalize()])
-    )
+    return st.sampled_from(words).flatmap(lambda w: st.sampled_from([w, w.upper(), w.capitalize()]))
 
 
 @st.composite
@@ -204,9 +202,9 @@ def test_specifier_validity_parts_and_string(text):
         assert probe.specifier_str(text) == str(Specifier(text))
 
 
-def near(spec):
+def near(specifier):
     """Versions close to the one a specifier names, where matching is decided."""
-    base = spec.strip().lstrip("=!<>~").strip().removesuffix(".*")
+    base = specifier.strip().lstrip("=!<>~").strip().removesuffix(".*")
     tweaks = ["", ".0", ".1", "a1", "rc1", ".post1", ".dev0", "+local", "+1.a"]
     return st.sampled_from(tweaks).map(lambda t: base + t)
 
@@ -216,21 +214,21 @@ candidates = st.sampled_from([None, True, False])
 
 @MANY
 @given(specifier_texts().flatmap(lambda s: st.tuples(st.just(s), near(s))), candidates)
-def test_specifier_contains_near_version(spec_and_version, prereleases):
-    spec, version = spec_and_version
-    test_specifier_contains.hypothesis.inner_test(spec, version, prereleases)
+def test_specifier_contains_near_version(specifier_and_version, prereleases):
+    specifier, version = specifier_and_version
+    test_specifier_contains.hypothesis.inner_test(specifier, version, prereleases)
 
 
 @MANY
 @given(specifier_texts(), any_version, candidates)
-def test_specifier_contains(spec, version, prereleases):
-    if theirs(Specifier, spec)[0] != "ok":
+def test_specifier_contains(specifier, version, prereleases):
+    if theirs(Specifier, specifier)[0] != "ok":
         return
-    expected = theirs(Specifier(spec).contains, version, prereleases)
-    assert ours(probe.specifier_contains_text, spec, version, prereleases) == expected
+    expected = theirs(Specifier(specifier).contains, version, prereleases)
+    assert ours(probe.specifier_contains_text, specifier, version, prereleases) == expected
     if theirs(Version, version)[0] == "ok":
-        expected = Specifier(spec).contains(Version(version), prereleases)
-        assert probe.specifier_contains(spec, version, prereleases) == expected
+        expected = Specifier(specifier).contains(Version(version), prereleases)
+        assert probe.specifier_contains(specifier, version, prereleases) == expected
 
 
 @SOME
@@ -241,7 +239,7 @@ def test_specifier_equality(a, b):
 
 
 @pytest.mark.parametrize(
-    "spec, version, expected",
+    "specifier, version, expected",
     [
         ("==1.0.*", "1.0.5a1", True),
         ("==1.0.*", "1.1.dev0", False),
@@ -261,9 +259,9 @@ def test_specifier_equality(a, b):
         ("===1.0", "1.0.0", False),
     ],
 )
-def test_specifier_contains_landmarks(spec, version, expected):
-    assert Specifier(spec).contains(version) is expected
-    assert probe.specifier_contains_text(spec, version) is expected
+def test_specifier_contains_landmarks(specifier, version, expected):
+    assert Specifier(specifier).contains(version) is expected
+    assert probe.specifier_contains_text(specifier, version) is expected
 
 
 # ---------------------------------------------------------------- specifier sets
@@ -290,14 +288,14 @@ def test_specifier_set_members_in_written_order(text):
 
 @MANY
 @given(specifier_set_texts(), any_version, st.sampled_from([None, True, False]))
-def test_specifier_set_contains(spec, version, prereleases):
-    if theirs(SpecifierSet, spec)[0] != "ok":
+def test_specifier_set_contains(specifier, version, prereleases):
+    if theirs(SpecifierSet, specifier)[0] != "ok":
         return
-    expected = SpecifierSet(spec).contains(version, prereleases)
-    assert probe.specifier_set_contains_text(spec, version, prereleases) == expected
+    expected = SpecifierSet(specifier).contains(version, prereleases)
+    assert probe.specifier_set_contains_text(specifier, version, prereleases) == expected
     if theirs(Version, version)[0] == "ok":
-        expected = SpecifierSet(spec).contains(Version(version), prereleases)
-        assert probe.specifier_set_contains(spec, version, prereleases) == expected
+        expected = SpecifierSet(specifier).contains(Version(version), prereleases)
+        assert probe.specifier_set_contains(specifier, version, prereleases) == expected
 
 
 # ---------------------------------------------------------------- markers
@@ -364,7 +362,9 @@ def quoted(draw):
         return f"'{value}'"
     literal = draw(st.sampled_from(["'{}'", '"{}"']))
     if draw(st.integers(0, 9)) == 0:
-        value = value.replace("1", draw(st.sampled_from(["\\x31", "\\61", "\\u0031", "1"])))
+        # Escapes of fixed length, so that no following digit joins in and
+        # makes a non-ASCII letter (we fold case for ASCII only).
+        value = value.replace("1", draw(st.sampled_from(["\\x31", "\\061", "\\u0031", "1"])))
     return literal.format(value)
 
 
@@ -377,8 +377,10 @@ def marker_comparisons(draw):
     # Mostly a variable against a value, either way round; sometimes two of a
     # kind (a value on the left then names the variable on the right).
     lhs, rhs = draw(
-        st.sampled_from([(variable, quoted()), (quoted(), variable)] * 4
-                        + [(variable, variable), (quoted(), quoted())])
+        st.sampled_from(
+            [(variable, quoted()), (quoted(), variable)] * 4
+            + [(variable, variable), (quoted(), quoted())]
+        )
     )
     lhs, rhs = draw(lhs), draw(rhs)
     op = draw(marker_ops)
@@ -392,9 +394,7 @@ def marker_texts():
     return st.recursive(
         marker_comparisons(),
         lambda inner: st.one_of(
-            st.tuples(inner, st.sampled_from([" and ", " or ", "  and\t"]), inner).map(
-                "".join
-            ),
+            st.tuples(inner, st.sampled_from([" and ", " or ", "  and\t"]), inner).map("".join),
             inner.map(lambda m: f"({m})"),
             inner.map(lambda m: f"( {m} )"),
         ),
@@ -426,6 +426,16 @@ def environments(draw):
     return env
 
 
+def packaging_evaluation(text, env):
+    """packaging's result, or the kind of brolt error that stands for its error."""
+    try:
+        return "ok", Marker(text).evaluate(env)
+    except UndefinedComparison:
+        return "error", "ValueError"
+    except UndefinedEnvironmentName:
+        return "error", "KeyError"
+
+
 @MANY
 @given(st.one_of(marker_texts(), marker_noise))
 def test_marker_validity_and_normal_form(text):
@@ -437,14 +447,7 @@ def test_marker_validity_and_normal_form(text):
 def test_marker_evaluation(text, env):
     # Complete environments only: packaging would fill in missing variables
     # from the running interpreter, ours has no such default.
-    expected = theirs(Marker(text).evaluate, env)
-    kinds = {
-        "UndefinedComparison": "ValueError",
-        "UndefinedEnvironmentName": "KeyError",
-    }
-    if expected[0] == "error":
-        expected = ("error", kinds[expected[1]])
-    assert ours(probe.marker_evaluate, text, env) == expected
+    assert ours(probe.marker_evaluate, text, env) == packaging_evaluation(text, env)
 
 
 @SOME
@@ -493,11 +496,7 @@ FULL_ENVIRONMENT = {
 )
 def test_marker_evaluation_landmarks(text, changes):
     env = {**FULL_ENVIRONMENT, **changes}
-    expected = theirs(Marker(text).evaluate, env)
-    kinds = {"UndefinedComparison": "ValueError", "UndefinedEnvironmentName": "KeyError"}
-    if expected[0] == "error":
-        expected = ("error", kinds[expected[1]])
-    assert ours(probe.marker_evaluate, text, env) == expected
+    assert ours(probe.marker_evaluate, text, env) == packaging_evaluation(text, env)
 
 
 def test_marker_variable_missing_from_environment_is_an_error():

@@ -75,34 +75,34 @@ NB_MODULE(pep_probe, m) {
     m.def("specifier_equal", guarded(+[](const std::string& a, const std::string& b) {
               return Specifier::parse(a) == Specifier::parse(b);
           }));
-    m.def(
-        "specifier_contains",
-        guarded(+[](const std::string& spec, const std::string& version, std::optional<bool> pre) {
-            return Specifier::parse(spec).contains(Version::parse(version), pre);
-        }),
-        nb::arg("spec"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
-    m.def(
-        "specifier_contains_text",
-        guarded(+[](const std::string& spec, const std::string& version, std::optional<bool> pre) {
-            return Specifier::parse(spec).contains(std::string_view(version), pre);
-        }),
-        nb::arg("spec"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
+    m.def("specifier_contains",
+          guarded(+[](const std::string& specifier, const std::string& version,
+                      std::optional<bool> pre) {
+              return Specifier::parse(specifier).contains(Version::parse(version), pre);
+          }),
+          nb::arg("specifier"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
+    m.def("specifier_contains_text",
+          guarded(+[](const std::string& specifier, const std::string& version,
+                      std::optional<bool> pre) {
+              return Specifier::parse(specifier).contains(std::string_view(version), pre);
+          }),
+          nb::arg("specifier"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
     m.def("specifier_set_members",
           guarded(+[](const std::string& t) { return members_of(SpecifierSet::parse(t)); }));
     m.def("specifier_set_str",
           guarded(+[](const std::string& t) { return SpecifierSet::parse(t).str(); }));
-    m.def(
-        "specifier_set_contains",
-        guarded(+[](const std::string& spec, const std::string& version, std::optional<bool> pre) {
-            return SpecifierSet::parse(spec).contains(Version::parse(version), pre);
-        }),
-        nb::arg("spec"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
-    m.def(
-        "specifier_set_contains_text",
-        guarded(+[](const std::string& spec, const std::string& version, std::optional<bool> pre) {
-            return SpecifierSet::parse(spec).contains(std::string_view(version), pre);
-        }),
-        nb::arg("spec"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
+    m.def("specifier_set_contains",
+          guarded(+[](const std::string& specifier, const std::string& version,
+                      std::optional<bool> pre) {
+              return SpecifierSet::parse(specifier).contains(Version::parse(version), pre);
+          }),
+          nb::arg("specifier"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
+    m.def("specifier_set_contains_text",
+          guarded(+[](const std::string& specifier, const std::string& version,
+                      std::optional<bool> pre) {
+              return SpecifierSet::parse(specifier).contains(std::string_view(version), pre);
+          }),
+          nb::arg("specifier"), nb::arg("version"), nb::arg("prereleases").none() = nb::none());
     m.def("marker_str", guarded(+[](const std::string& t) { return Marker::parse(t).str(); }));
     m.def("marker_equal", guarded(+[](const std::string& a, const std::string& b) {
               return Marker::parse(a) == Marker::parse(b);
