@@ -101,12 +101,12 @@ def test_no_pyproject_anywhere(tmp_path, monkeypatch):
 
 
 def test_large_document_is_read(tmp_path):
-    groups = "".join(f'g{i} = ["pkg{i}>=1.{i}"]\n' for i in range(200_000))
+    groups = "".join(f'g{i} = ["pkg{i}>=1.{i}"]\n' for i in range(320_000))
     path = tmp_path / "pyproject.toml"
     path.write_text("[project]\nname = 'big'\n[project.optional-dependencies]\n" + groups)
-    assert path.stat().st_size > 5_000_000
+    assert path.stat().st_size > 10_000_000
     extras = ProjectConfig(path).extras
-    assert len(extras) == 200_000
+    assert len(extras) == 320_000
     assert list(extras)[:3] == ["g0", "g1", "g2"]
 
 
