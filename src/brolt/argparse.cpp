@@ -11,6 +11,7 @@
 #include "brolt/errors.hpp"
 #include "brolt/pyrepr.hpp"
 #include "brolt/terminal.hpp"
+#include "brolt/utf8.hpp"
 
 namespace brolt::argparse {
 
@@ -61,43 +62,7 @@ namespace {
 // Text as Python sees it: command-line bytes decode as UTF-8, and each byte
 // that is not part of a valid sequence becomes a lone surrogate U+DC80..DCFF.
 
-struct CodePoint {
-    char32_t value;
-    std::size_t length;
-};
-
-// The code point starting at `i`, if the bytes there are strictly valid UTF-8.
-std::optional<CodePoint> decode_at(std::string_view text, std::size_t i) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return CodePoint{lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no encoded surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return std::nullopt;
-    }
-    if (i + length > text.size()) return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-        auto next = static_cast<unsigned char>(text[i + k]);
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return std::nullopt;
-        value = (value << 6) | (next & 0x3F);
-    }
-    return CodePoint{value, length};
-}
+using utf8::decode_at;
 
 std::string surrogate_escape(unsigned char byte) {
     char buffer[8];
@@ -163,20 +128,8 @@ std::string encode(std::u32string_view text) {
     for (char32_t c : text) {
         if (c >= 0xDC80 && c <= 0xDCFF) {
             encoded += static_cast<char>(c - 0xDC00);
-        } else if (c < 0x80) {
-            encoded += static_cast<char>(c);
-        } else if (c < 0x800) {
-            encoded += static_cast<char>(0xC0 | (c >> 6));
-            encoded += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            encoded += static_cast<char>(0xE0 | (c >> 12));
-            encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            encoded += static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            encoded += static_cast<char>(0xF0 | (c >> 18));
-            encoded += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            encoded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            encoded += static_cast<char>(0x80 | (c & 0x3F));
+            utf8::append(encoded, c);
         }
     }
     return encoded;
