@@ -58,8 +58,6 @@ const char* kind_name(ErrorKind kind) {
             return "AttributeError";
         case ErrorKind::EOFError:
             return "EOFError";
-        case ErrorKind::CalledProcessError:
-            return "CalledProcessError";
         case ErrorKind::TOMLDecodeError:
             return "TOMLDecodeError";
         case ErrorKind::InvalidRequirement:

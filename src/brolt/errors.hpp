@@ -23,7 +23,6 @@ enum class ErrorKind {
     TypeError,
     AttributeError,
     EOFError,
-    CalledProcessError,
     TOMLDecodeError,
     InvalidRequirement,
     InvalidVersion,
