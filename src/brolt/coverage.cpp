@@ -1,6 +1,8 @@
 // Requirement coverage: whether one list of requirements covers another.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <span>
 #include <unordered_map>
 
 #include "brolt/config.hpp"
@@ -13,28 +15,20 @@ namespace {
 
 using pep::Requirement;
 
-// A parsed requirement with what the coverage tests ask of it again and
-// again worked out once: its marker's normal form, which decides marker
-// equality, and its marker's verdict in each test environment.
-class Entry {
+// A marker's verdicts in the test environments, worked out when first asked.
+// Markers with the same normal form have the same value everywhere, so the
+// entries of one call share them.
+class MarkerVerdicts {
   public:
-    enum class Verdict : std::int8_t { Unknown, False, True, Error };
-
-    explicit Entry(Requirement parsed)
-        : requirement(std::move(parsed)),
-          marker_text(requirement.marker ? std::optional(requirement.marker->str())
-                                         : std::nullopt) {}
-
     // The marker's value in environment `index` of `environments`, or none
     // when evaluating it fails there.
-    std::optional<bool> marker_holds(std::size_t index,
-                                     const std::vector<pep::Environment>& environments) const {
+    std::optional<bool> holds(const pep::Marker& marker, std::size_t index,
+                              const std::vector<pep::Environment>& environments) {
         if (index >= verdicts_.size()) verdicts_.resize(index + 1, Verdict::Unknown);
         Verdict& verdict = verdicts_[index];
         if (verdict == Verdict::Unknown) {
             try {
-                verdict = requirement.marker->evaluate(environments[index]) ? Verdict::True
-                                                                            : Verdict::False;
+                verdict = marker.evaluate(environments[index]) ? Verdict::True : Verdict::False;
             } catch (const Error&) {
                 verdict = Verdict::Error;
             }
@@ -43,37 +37,90 @@ class Entry {
         return verdict == Verdict::True;
     }
 
+  private:
+    enum class Verdict : std::int8_t { Unknown, False, True, Error };
+    std::vector<Verdict> verdicts_;
+};
+
+// The verdicts of one call, by the marker's normal form.
+using MarkerVerdictsByText = std::unordered_map<std::string, MarkerVerdicts>;
+
+// A parsed requirement with what the coverage tests ask of it again and
+// again worked out once: its marker's normal form, which decides marker
+// equality, and where its marker's verdicts are kept.
+class Entry {
+  public:
+    Entry(Requirement parsed, MarkerVerdictsByText& verdicts_by_text)
+        : requirement(std::move(parsed)),
+          marker_text(requirement.marker ? std::optional(requirement.marker->str()) : std::nullopt),
+          verdicts_(marker_text ? &verdicts_by_text[*marker_text] : nullptr) {}
+
+    // The marker's value in environment `index` of `environments`, or none
+    // when evaluating it fails there.
+    std::optional<bool> marker_holds(std::size_t index,
+                                     const std::vector<pep::Environment>& environments) const {
+        return verdicts_->holds(*requirement.marker, index, environments);
+    }
+
     Requirement requirement;
     std::optional<std::string> marker_text;
 
   private:
-    mutable std::vector<Verdict> verdicts_;
+    MarkerVerdicts* verdicts_;
 };
 
 // Entries grouped under their canonical names: names in order of first
 // appearance, entries in input order.
 class Groups {
   public:
-    explicit Groups(const std::vector<std::string>& texts) {
+    Groups(const std::vector<std::string>& texts, MarkerVerdictsByText& verdicts_by_text) {
+        entries_.reserve(texts.size());
+        index_.reserve(texts.size());
+        std::vector<std::size_t> group_of_entry;
+        group_of_entry.reserve(texts.size());
         for (const auto& text : texts) {
-            Entry entry(Requirement::parse(text));
-            std::string name = pep::canonicalize_name(entry.requirement.name);
-            auto [slot, added] = index_.try_emplace(name, groups_.size());
-            if (added) groups_.emplace_back(std::move(name), std::vector<Entry>{});
-            groups_[slot->second].second.push_back(std::move(entry));
+            const Entry& entry = entries_.emplace_back(Requirement::parse(text), verdicts_by_text);
+            auto [slot, added] =
+                index_.try_emplace(pep::canonicalize_name(entry.requirement.name), names_.size());
+            if (added) names_.push_back(&slot->first);
+            group_of_entry.push_back(slot->second);
         }
+        lay_out_by_group(group_of_entry);
     }
 
-    const auto& in_order() const { return groups_; }
+    std::size_t size() const { return names_.size(); }
+    const std::string& name(std::size_t group) const { return *names_[group]; }
 
-    const std::vector<Entry>* find(const std::string& name) const {
+    std::span<const Entry* const> entries(std::size_t group) const {
+        return std::span(by_group_).subspan(starts_[group], starts_[group + 1] - starts_[group]);
+    }
+
+    // The entries named `name`; none if there are none.
+    std::span<const Entry* const> find(const std::string& name) const {
         auto slot = index_.find(name);
-        return slot == index_.end() ? nullptr : &groups_[slot->second].second;
+        if (slot == index_.end()) return {};
+        return entries(slot->second);
     }
 
   private:
-    std::vector<std::pair<std::string, std::vector<Entry>>> groups_;
+    // Fills `by_group_` with the entries group after group, each group's in
+    // input order, and `starts_` with where each group begins there.
+    void lay_out_by_group(const std::vector<std::size_t>& group_of_entry) {
+        starts_.assign(names_.size() + 1, 0);
+        for (std::size_t group : group_of_entry) ++starts_[group + 1];
+        std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+        std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+        by_group_.resize(entries_.size());
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            by_group_[next[group_of_entry[i]]++] = &entries_[i];
+        }
+    }
+
+    std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::vector<const std::string*> names_;
+    std::vector<const Entry*> by_group_;
+    std::vector<std::size_t> starts_;
 };
 
 // The marker test environments of one call, made when a marker test first
@@ -179,19 +226,19 @@ std::vector<pep::Environment> generate_marker_environments(const std::string& re
 std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::string>& expected,
                                                        const std::vector<std::string>& actual,
                                                        const std::string& requires_python) {
-    const Groups groups1(expected);
-    const Groups groups2(actual);
+    MarkerVerdictsByText verdicts_by_text;
+    const Groups groups1(expected, verdicts_by_text);
+    const Groups groups2(actual, verdicts_by_text);
     MarkerEnvironments environments(requires_python);
     std::vector<std::string> not_covered;
-    for (const auto& [name, expected_entries] : groups1.in_order()) {
-        const std::vector<Entry>* candidates = groups2.find(name);
-        for (const auto& expected_entry : expected_entries) {
-            bool covered =
-                candidates != nullptr &&
-                std::any_of(candidates->begin(), candidates->end(), [&](const Entry& actual_entry) {
-                    return covers(expected_entry, actual_entry, environments);
+    for (std::size_t group = 0; group < groups1.size(); ++group) {
+        const auto candidates = groups2.find(groups1.name(group));
+        for (const Entry* expected_entry : groups1.entries(group)) {
+            const bool covered =
+                std::any_of(candidates.begin(), candidates.end(), [&](const Entry* actual_entry) {
+                    return covers(*expected_entry, *actual_entry, environments);
                 });
-            if (!covered) not_covered.push_back(expected_entry.requirement.str());
+            if (!covered) not_covered.push_back(expected_entry->requirement.str());
         }
     }
     return not_covered;

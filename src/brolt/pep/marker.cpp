@@ -48,19 +48,12 @@ bool compare_as_text(const std::string& lhs, const std::string& op, const std::s
 }
 
 bool evaluate_comparison(const MarkerComparison& c, const Environment& environment) {
-    std::string lhs;
-    std::string rhs;
-    std::string variable;
-    if (c.lhs.is_variable) {
-        variable = c.lhs.text;
-        lhs = lookup(environment, variable);
-        rhs = c.rhs.text;
-    } else {
-        // A value on the left looks up the right side even when it is a value.
-        variable = c.rhs.text;
-        lhs = c.lhs.text;
-        rhs = lookup(environment, variable);
-    }
+    // A value on the left looks up the right side even when it is a value.
+    const bool variable_on_left = c.lhs.is_variable;
+    const std::string& variable = variable_on_left ? c.lhs.text : c.rhs.text;
+    const std::string value = lookup(environment, variable);
+    const std::string& lhs = variable_on_left ? value : c.lhs.text;
+    const std::string& rhs = variable_on_left ? c.rhs.text : value;
     if (is_set_variable(variable)) {
         undefined("Marker " + python_repr(variable) + " must be a set, not " + python_repr(rhs) +
                   ".");
@@ -93,30 +86,44 @@ bool evaluate_group(const MarkerGroup& group, const Environment& environment) {
     return any_chain || chain;
 }
 
-std::string format_operand(const MarkerOperand& operand) {
-    if (operand.is_variable) return operand.text;
-    if (operand.text.find('"') == std::string::npos) return '"' + operand.text + '"';
-    if (operand.text.find('\'') == std::string::npos) return '\'' + operand.text + '\'';
-    throw Error(ErrorKind::ValueError,
-                "Cannot serialize marker value containing both quote characters");
+void append_operand(std::string& out, const MarkerOperand& operand) {
+    if (operand.is_variable) {
+        out += operand.text;
+        return;
+    }
+    char quote = '"';
+    if (operand.text.find('"') != std::string::npos) {
+        if (operand.text.find('\'') != std::string::npos) {
+            throw Error(ErrorKind::ValueError,
+                        "Cannot serialize marker value containing both quote characters");
+        }
+        quote = '\'';
+    }
+    out += quote;
+    out += operand.text;
+    out += quote;
 }
 
-std::string format_group(const MarkerGroup& group, bool outermost);
+void append_group(std::string& out, const MarkerGroup& group, bool outermost);
 
-std::string format_atom(const MarkerAtom& atom, bool outermost) {
-    if (atom.group) return format_group(*atom.group, outermost);
+void append_atom(std::string& out, const MarkerAtom& atom, bool outermost) {
+    if (atom.group) return append_group(out, *atom.group, outermost);
     const MarkerComparison& c = atom.comparison;
-    return format_operand(c.lhs) + " " + c.op + " " + format_operand(c.rhs);
+    append_operand(out, c.lhs);
+    out += ' ';
+    out += c.op;
+    out += ' ';
+    append_operand(out, c.rhs);
 }
 
-std::string format_group(const MarkerGroup& group, bool outermost) {
-    if (group.atoms.size() == 1) return format_atom(group.atoms[0], outermost);
-    std::string out;
+void append_group(std::string& out, const MarkerGroup& group, bool outermost) {
+    if (group.atoms.size() == 1) return append_atom(out, group.atoms[0], outermost);
+    if (!outermost) out += '(';
     for (std::size_t i = 0; i < group.atoms.size(); ++i) {
         if (i > 0) out += group.ops[i - 1] == BooleanOperator::and_ ? " and " : " or ";
-        out += format_atom(group.atoms[i], false);
+        append_atom(out, group.atoms[i], false);
     }
-    return outermost ? out : "(" + out + ")";
+    if (!outermost) out += ')';
 }
 
 }  // namespace
@@ -132,6 +139,10 @@ bool Marker::evaluate(const Environment& environment) const {
     return evaluate_group(*root_, environment);
 }
 
-std::string Marker::str() const { return format_group(*root_, true); }
+std::string Marker::str() const {
+    std::string out;
+    append_group(out, *root_, true);
+    return out;
+}
 
 }  // namespace brolt::pep

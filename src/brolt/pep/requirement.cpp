@@ -168,15 +168,22 @@ std::string Requirement::str() const {
     std::string out = name;
     if (!extras.empty()) {
         out += '[';
-        for (std::size_t i = 0; i < extras.size(); ++i) out += (i ? "," : "") + extras[i];
+        for (std::size_t i = 0; i < extras.size(); ++i) {
+            if (i > 0) out += ',';
+            out += extras[i];
+        }
         out += ']';
     }
     out += specifier.str();
     if (url) {
-        out += " @ " + *url;
+        out += " @ ";
+        out += *url;
         if (marker) out += ' ';
     }
-    if (marker) out += "; " + marker->str();
+    if (marker) {
+        out += "; ";
+        out += marker->str();
+    }
     return out;
 }
 

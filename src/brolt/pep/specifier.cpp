@@ -123,6 +123,7 @@ bool Specifier::operator==(const Specifier& other) const {
 
 SpecifierSet SpecifierSet::parse(std::string_view text) {
     SpecifierSet set;
+    set.members_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
@@ -148,6 +149,8 @@ bool SpecifierSet::contains(std::string_view version, std::optional<bool> prerel
 }
 
 std::string SpecifierSet::str() const {
+    // One member leaves nothing to sort or merge.
+    if (members_.size() == 1) return members_.front().str();
     std::vector<std::pair<std::string, const Specifier*>> sorted;
     sorted.reserve(members_.size());
     for (const Specifier& s : members_) sorted.emplace_back(s.str(), &s);

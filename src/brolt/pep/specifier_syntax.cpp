@@ -1,7 +1,5 @@
 #include "brolt/pep/specifier_syntax.hpp"
 
-#include <array>
-
 #include "brolt/pep/text.hpp"
 
 namespace brolt::pep::syntax {
@@ -26,6 +24,25 @@ VersionGrammar grammar_for(std::string_view op) {
     return {.local = false};
 }
 
+// The operator (other than "===") that `rest` starts with: the first of
+// "==", "!=", "~=", "<=", ">=", "<" and ">" that matches, or nothing.
+std::optional<std::string_view> comparison_operator_at(std::string_view rest) {
+    if (rest.empty()) return std::nullopt;
+    const bool equals_second = rest.size() > 1 && rest[1] == '=';
+    switch (rest[0]) {
+        case '=':
+        case '!':
+        case '~':
+            if (equals_second) return rest.substr(0, 2);
+            return std::nullopt;
+        case '<':
+        case '>':
+            return rest.substr(0, equals_second ? 2 : 1);
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<ScannedSpecifier> scan_specifier(std::string_view s, std::size_t offset) {
@@ -33,17 +50,13 @@ std::optional<ScannedSpecifier> scan_specifier(std::string_view s, std::size_t o
     if (rest.starts_with("===")) {
         if (auto arbitrary = scan_arbitrary(s, offset)) return arbitrary;
     }
-    static constexpr std::array<std::string_view, 7> kOperators = {
-        "==", "!=", "~=", "<=", ">=", "<", ">"};
-    for (std::string_view op : kOperators) {
-        if (!rest.starts_with(op)) continue;
-        const std::size_t version_start = skip_spaces(s, offset + op.size());
-        auto version = scan_version(s, version_start, grammar_for(op));
-        if (!version) return std::nullopt;
-        const std::size_t end = version->end;
-        return ScannedSpecifier{end, op, std::move(version)};
-    }
-    return std::nullopt;
+    const auto op = comparison_operator_at(rest);
+    if (!op) return std::nullopt;
+    const std::size_t version_start = skip_spaces(s, offset + op->size());
+    auto version = scan_version(s, version_start, grammar_for(*op));
+    if (!version) return std::nullopt;
+    const std::size_t end = version->end;
+    return ScannedSpecifier{end, *op, std::move(version)};
 }
 
 }  // namespace brolt::pep::syntax

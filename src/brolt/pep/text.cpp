@@ -11,8 +11,6 @@ bool is_space_code_point(char32_t c) {
 
 unsigned char byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-bool is_word(char c) { return is_alnum(c) || c == '_'; }
-
 // Byte length of the whitespace character ending just before `end`, or 0.
 std::size_t space_before(std::string_view s, std::size_t end) {
     for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
@@ -23,10 +21,8 @@ std::size_t space_before(std::string_view s, std::size_t end) {
 
 }  // namespace
 
-std::size_t space_at(std::string_view s, std::size_t offset) {
-    if (offset >= s.size()) return 0;
+std::size_t non_ascii_space_at(std::string_view s, std::size_t offset) {
     const unsigned char lead = byte(s, offset);
-    if (lead < 0x80) return is_space_code_point(lead) ? 1 : 0;
     // Every non-ASCII space is a two- or three-byte sequence.
     if ((lead & 0xe0) == 0xc0 && offset + 1 < s.size()) {
         const unsigned char next = byte(s, offset + 1);
@@ -54,18 +50,6 @@ std::string_view strip(std::string_view s) {
     }
     return s.substr(begin, end - begin);
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool word_boundary_at(std::string_view s, std::size_t offset) {
-    const bool before = offset > 0 && offset <= s.size() && is_word(s[offset - 1]);
-    const bool after = offset < s.size() && is_word(s[offset]);
-    return before != after;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string ascii_lower(std::string_view s) {
     std::string out(s);

@@ -26,18 +26,6 @@ std::size_t column(std::string_view source, std::size_t offset) {
 
 }  // namespace
 
-bool Tokenizer::take(char c) {
-    if (!peek(c)) return false;
-    ++pos_;
-    return true;
-}
-
-bool Tokenizer::skip_whitespace() {
-    const std::size_t start = pos_;
-    while (peek(' ') || peek('\t')) ++pos_;
-    return pos_ != start;
-}
-
 std::size_t Tokenizer::identifier_length() const {
     if (pos_ >= source_.size() || !text::is_alnum(source_[pos_]) ||
         !text::word_boundary_at(source_, pos_)) {

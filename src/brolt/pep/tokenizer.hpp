@@ -23,8 +23,17 @@ class Tokenizer {
     bool peek(char c) const { return pos_ < source_.size() && source_[pos_] == c; }
     bool peek(std::string_view s) const { return source_.substr(pos_).starts_with(s); }
 
-    bool take(char c);
-    bool skip_whitespace();  // spaces and tabs; true if there were any
+    bool take(char c) {
+        if (!peek(c)) return false;
+        ++pos_;
+        return true;
+    }
+    // Spaces and tabs; true if there were any.
+    bool skip_whitespace() {
+        const std::size_t start = pos_;
+        while (peek(' ') || peek('\t')) ++pos_;
+        return pos_ != start;
+    }
 
     // A name: ASCII letters, digits, ".", "_" and "-", starting with a letter
     // or digit and ending at a word boundary.

@@ -110,6 +110,18 @@ std::vector<std::string> scan_local(Scanner& in) {
     }
 }
 
+// How many dot-separated numbers the release that starts at `in` has.
+std::size_t release_length(Scanner in) {
+    std::size_t length = 1;
+    in.take_digits();
+    while (in.at('.') && in.at_digit(1)) {
+        in.set_pos(in.pos() + 1);
+        in.take_digits();
+        ++length;
+    }
+    return length;
+}
+
 }  // namespace
 
 std::optional<ScannedVersion> scan_version(std::string_view s, std::size_t offset,
@@ -128,6 +140,7 @@ std::optional<ScannedVersion> scan_version(std::string_view s, std::size_t offse
     }
 
     if (!in.at_digit()) return std::nullopt;
+    out.parts.release.reserve(release_length(in));
     out.parts.release.push_back(decimal::from_digits(in.take_digits()));
     while (in.at('.') && in.at_digit(1)) {
         in.set_pos(in.pos() + 1);
