@@ -115,7 +115,7 @@ def main():
     expected, actual = generate(rng), generate(rng)
     ours = best_of(lambda: requirements_not_satisfied_by(expected, actual, ">=3.11"))
     theirs = best_of(lambda: reference(expected, actual, ">=3.11"))
-    report("coverage, 1,000 vs 1,000 entries", theirs, ours, 20, better="higher")
+    report("coverage speed-up, packaging time / brolt time", theirs, ours, 20, better="higher")
 
 
 if __name__ == "__main__":
