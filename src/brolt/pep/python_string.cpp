@@ -1,27 +1,10 @@
 #include "brolt/pep/python_string.hpp"
 
 #include "brolt/pep/text.hpp"
+#include "brolt/utf8.hpp"
 
 namespace brolt::pep {
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
 
 int hex_value(char c) {
     if (text::is_digit(c)) return c - '0';
@@ -101,12 +84,12 @@ std::optional<std::string> decode_python_string(std::string_view literal) {
             for (int n = 1; n < 3 && i < body.size() && is_octal(body[i]); ++n, ++i) {
                 value = value * 8 + static_cast<char32_t>(body[i] - '0');
             }
-            append_utf8(out, value);
+            utf8::append(out, value);
         } else if (e == 'x' || e == 'u' || e == 'U') {
             const std::size_t count = e == 'x' ? 2 : e == 'u' ? 4 : 8;
             const auto value = hex_escape(body, i, count);
             if (!value) return std::nullopt;
-            append_utf8(out, *value);
+            utf8::append(out, *value);
             i += count;
         } else if (e == 'N') {
             return std::nullopt;
