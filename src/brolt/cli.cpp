@@ -74,7 +74,10 @@ int not_built_yet(const Namespace& args) {
 
 }  // namespace
 
-ArgumentParser& build_parser(ArgumentParser& parser) {
+std::unique_ptr<ArgumentParser> make_parser() {
+    auto top =
+        std::make_unique<ArgumentParser>("brolt", "A Python module to replace Makefile workflows.");
+    ArgumentParser& parser = *top;
     parser.add_argument({.flags = {"--version"},
                          .action = Action::Version,
                          .version = std::string("%(prog)s ") + version()});
@@ -98,13 +101,12 @@ ArgumentParser& build_parser(ArgumentParser& parser) {
     parser.add_parser("status", "Output status information");
     parser.add_parser("config-diff", "Compare project's pyproject.toml against template");
     add_init_command(parser);
-    return parser;
+    return top;
 }
 
 int main(const std::vector<std::string>& argv) {
-    ArgumentParser parser("brolt", "A Python module to replace Makefile workflows.");
-    build_parser(parser);
-    Namespace args = parser.parse_args(argv);
+    const auto parser = make_parser();
+    Namespace args = parser->parse_args(argv);
     change_directory(absolute_path(args.text("directory")));
     const std::map<std::string, Handler> handlers = {
         {"requirements", cmd_requirements},
@@ -116,7 +118,7 @@ int main(const std::vector<std::string>& argv) {
         {"init", cmd_init},
         {"config-diff", cmd_config_diff},
     };
-    return handlers.at(args.text("command"))(args, parser);
+    return handlers.at(args.text("command"))(args, *parser);
 }
 
 int cmd_requirements(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }

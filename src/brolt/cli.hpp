@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ using argparse::Namespace;
 // and runs the chosen command's handler, returning its status.
 int main(const std::vector<std::string>& argv);
 
-ArgumentParser& build_parser(ArgumentParser& parser);
+// The command line: the top-level parser with its eight commands.
+std::unique_ptr<ArgumentParser> make_parser();
 
 int cmd_requirements(const Namespace& args, const ArgumentParser& parser);
 int cmd_test(const Namespace& args, const ArgumentParser& parser);

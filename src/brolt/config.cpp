@@ -1,11 +1,6 @@
 #include "brolt/config.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "brolt/files.hpp"
 #include "brolt/paths.hpp"
 #include "brolt/toml_values.hpp"
 
@@ -64,32 +59,6 @@ toml::table parse_document(std::string_view bytes) {
     }
 }
 
-// The whole content of the file at `path`, read as bytes.
-std::string read_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw OsError(errno, path.string());
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw OsError(EISDIR, path.string());
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            int error = errno;
-            ::close(fd);
-            throw OsError(error, path.string());
-        }
-        if (count == 0) break;
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return content;
-}
-
 }  // namespace
 
 ValueKindError::ValueKindError(const toml::node& value)
@@ -103,7 +72,7 @@ std::string ValueKindError::display() const { return python_str(*value_); }
 ProjectConfig::ProjectConfig() : ProjectConfig(find_pyproject()) {}
 
 ProjectConfig::ProjectConfig(const std::filesystem::path& file)
-    : data_(parse_document(read_file(file))) {}
+    : data_(parse_document(files::read(file.string()))) {}
 
 ProjectConfig ProjectConfig::from_bytes(std::string_view bytes) {
     return ProjectConfig(parse_document(bytes));

@@ -1,10 +1,9 @@
 #include "brolt/templates.hpp"
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "brolt/errors.hpp"
+#include "brolt/files.hpp"
 
 namespace brolt {
 namespace {
@@ -26,12 +25,7 @@ std::string read_template(std::string_view file_name) {
         if (text.empty()) throw OsError(ENOENT, std::string(file_name));
         return std::string(text);
     }
-    auto path = template_directory() / file_name;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw OsError(errno != 0 ? errno : ENOENT, path.string());
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return files::read((template_directory() / file_name).string());
 }
 
 }  // namespace brolt

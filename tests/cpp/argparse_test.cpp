@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "brolt/cli.hpp"
 #include "brolt/errors.hpp"
 #include "brolt/terminal.hpp"
 
@@ -17,76 +18,6 @@ namespace {
 
 using Values = std::map<std::string, Value>;
 using Strings = std::vector<std::string>;
-
-void add_target_platform(ArgumentParser& command, const std::string& purpose,
-                         const std::string& setup_help) {
-    command.add_argument({.flags = {"--arch"},
-                          .default_value = std::string("x86_64"),
-                          .help = "Target architecture for " + purpose + " (default: x86_64)"});
-    command.add_argument({.flags = {"--libc"},
-                          .default_value = std::string("glibc"),
-                          .choices = {"glibc", "musl"},
-                          .help = "Target libc for " + purpose + " (default: glibc)"});
-    command.add_argument({.flags = {"--python"},
-                          .default_value = std::string("3.11"),
-                          .help = "Python version for " + purpose + " (default: 3.11)"});
-    command.add_argument({.flags = {"--setup"}, .help = setup_help});
-}
-
-// The command line the product declares.
-std::unique_ptr<ArgumentParser> brolt_parser() {
-    auto parser =
-        std::make_unique<ArgumentParser>("brolt", "A Python module to replace Makefile workflows.");
-    parser->add_argument(
-        {.flags = {"--version"}, .action = Action::Version, .version = "%(prog)s dev"});
-    parser->add_argument({.flags = {"--directory", "-C"},
-                          .default_value = std::string("."),
-                          .help = "Change to DIRECTORY before doing anything",
-                          .metavar = "DIRECTORY"});
-    parser->add_subparsers("command", true);
-    auto& requirements =
-        parser->add_parser("requirements", "Create .venv and install dependencies");
-    requirements.add_argument(
-        {.flags = {"extras"},
-         .nargs = Nargs::ZeroOrMore,
-         .help = "Optional dependency groups to install (e.g., web test dev)"});
-    auto& test = parser->add_parser("test", "Run tests (default: all tests in tests/)");
-    test.add_argument({.flags = {"--wheel"},
-                       .action = Action::StoreTrue,
-                       .help = "Test using Docker with a built wheel instead of local code"});
-    add_target_platform(test, "wheel testing",
-                        "Script to run before installing the wheel and running the tests. Only "
-                        "relevant when --wheel is specified");
-    test.add_argument({.flags = {"path"},
-                       .nargs = Nargs::Optional,
-                       .default_value = std::string("tests/"),
-                       .help = "Path to test file or directory (default: tests/)"});
-    auto& build = parser->add_parser("build", "Build wheel and source distribution");
-    build.add_argument(
-        {.flags = {"--sdist"}, .action = Action::StoreTrue, .help = "Build source distribution"});
-    build.add_argument(
-        {.flags = {"--wheel"}, .action = Action::StoreTrue, .help = "Build a pure python wheel"});
-    build.add_argument({.flags = {"--native-wheel"},
-                        .dest = "native_wheel",
-                        .action = Action::StoreTrue,
-                        .help = "Build platform-specific wheel instead of pure Python wheel"});
-    add_target_platform(build, "manylinux build", "Script to run before starting the build.");
-    parser->add_parser("clean", "Remove build artifacts");
-    auto& lint = parser->add_parser("lint", "Run linting");
-    lint.add_argument({.flags = {"--fix"},
-                       .action = Action::StoreTrue,
-                       .help = "Automatically fix issues where supported"});
-    parser->add_parser("status", "Output status information");
-    parser->add_parser("config-diff", "Compare project's pyproject.toml against template");
-    auto& init = parser->add_parser("init", "Initialize a new project");
-    init.add_argument({.flags = {"--name"}, .help = "Project name"});
-    init.add_argument({.flags = {"--description"}, .help = "Project description"});
-    init.add_argument({.flags = {"--author-name"}, .help = "Author name"});
-    init.add_argument({.flags = {"--author-email"}, .help = "Author email"});
-    init.add_argument(
-        {.flags = {"--license"}, .dest = "license_spdx", .help = "License SPDX identifier"});
-    return parser;
-}
 
 // A parser with single-dash flags, a required positional and a named list.
 std::unique_ptr<ArgumentParser> tool_parser() {
@@ -235,7 +166,7 @@ TEST_F(ArgparseTest, HelpLaysOutEveryParserAsArgparseDoes) {
          "options:\n"
          "  -h, --help  show this help message and exit\n"},
     };
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     for (const auto& c : cases) {
         Outcome outcome = run(*parser, c.args);
         EXPECT_EQ(outcome.status, 0) << joined(c.args);
@@ -246,7 +177,7 @@ TEST_F(ArgparseTest, HelpLaysOutEveryParserAsArgparseDoes) {
 
 TEST_F(ArgparseTest, NarrowTerminalsWrapUsageAndHelpLikeArgparse) {
     set_columns(30);
-    Outcome narrow = run(*brolt_parser(), {"build", "-h"});
+    Outcome narrow = run(*cli::make_parser(), {"build", "-h"});
     EXPECT_EQ(narrow.out,
               "usage: brolt build [-h]\n"
               "                   [--sdist]\n"
@@ -311,11 +242,11 @@ TEST_F(ArgparseTest, NarrowTerminalsWrapUsageAndHelpLikeArgparse) {
         "    Build\n"
         "    source dist\n"
         "    ribution\n";
-    EXPECT_EQ(run(*brolt_parser(), {"build", "-h"}).out.substr(0, opening.size()), opening);
+    EXPECT_EQ(run(*cli::make_parser(), {"build", "-h"}).out.substr(0, opening.size()), opening);
 }
 
 TEST_F(ArgparseTest, VersionIsShownAsSoonAsItIsMet) {
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     for (const Strings& args : {Strings{"--version"}, Strings{"--version", "status"},
                                 Strings{"-C", "x", "--version", "bogus"}, Strings{"--vers"}}) {
         Outcome outcome = run(*parser, args);
@@ -391,7 +322,7 @@ TEST_F(ArgparseTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
          kRootUsage,
          "brolt: error: unrecognized arguments: a\\udcff\\udce2(\\udca1 caf\xc3\xa9"},
     };
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     for (const auto& c : cases) {
         Outcome outcome = run(*parser, c.args);
         EXPECT_EQ(outcome.status, 2) << joined(c.args);
@@ -459,7 +390,7 @@ TEST_F(ArgparseTest, ParsesIntoParentAndChosenCommandDestinations) {
           {"license_spdx", "MIT"}}},
         {{"config-diff"}, {{"command", "config-diff"}, {"directory", dot}}},
     };
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     for (const auto& c : cases) {
         Outcome outcome = run(*parser, c.args);
         ASSERT_TRUE(outcome.parsed) << joined(c.args) << outcome.err;
@@ -533,7 +464,7 @@ TEST_F(ArgparseTest, OddInputsEndInAnExitRequestOrAParse) {
         Strings(50000, "-C"),
         Strings(50000, "--"),
     };
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     for (const auto& args : inputs) {
         Outcome outcome = run(*parser, args);
         EXPECT_TRUE(outcome.parsed || outcome.status == 2) << args.size();
@@ -541,7 +472,7 @@ TEST_F(ArgparseTest, OddInputsEndInAnExitRequestOrAParse) {
 }
 
 TEST_F(ArgparseTest, UsageIsAvailableWithoutParsing) {
-    auto parser = brolt_parser();
+    auto parser = cli::make_parser();
     EXPECT_EQ(parser->format_usage(), kRootUsage);
     testing::internal::CaptureStdout();
     parser->print_usage();

@@ -4,29 +4,10 @@ import subprocess
 import sys
 
 import pytest
+from sample_projects import GOOD
 
 import brolt
 import brolt.cli
-
-VALID_PYPROJECT = """\
-[build-system]
-requires = ["hatchling>=1.26"]
-build-backend = "hatchling.build"
-
-[project]
-name = "demo"
-version = "1.2.3"
-requires-python = ">=3.11"
-
-[project.optional-dependencies]
-test = ["pytest>=8"]
-
-[tool.pyright]
-exclude = [".venv", "build", "dist"]
-
-[tool.ruff]
-exclude = [".venv", "build", "dist"]
-"""
 
 
 def test_version_is_the_distributions():
@@ -104,9 +85,9 @@ def test_help_lists_every_command(tool, tmp_path):
 def test_directory_is_entered_textually_before_the_command_runs(tool, tmp_path):
     (tmp_path / "sub").mkdir()
     (tmp_path / "elsewhere").mkdir()
-    (tmp_path / "sub" / "pyproject.toml").write_text(VALID_PYPROJECT)
+    (tmp_path / "sub" / "pyproject.toml").write_text(GOOD)
     (tmp_path / "link").symlink_to(tmp_path / "elsewhere")
-    (tmp_path / "pyproject.toml").write_text(VALID_PYPROJECT.replace('"hatchling.build"', '"x"'))
+    (tmp_path / "pyproject.toml").write_text(GOOD.replace('"hatchling.build"', '"x"'))
 
     assert tool("-C", "sub", "config-diff", cwd=tmp_path).returncode == 0
     # link/.. is tmp_path itself, whatever link points to.

@@ -1,34 +1,9 @@
 """`brolt config-diff` and brolt.config.diff(): findings, result and failures."""
 
 import pytest
+from sample_projects import GOOD, PROJECT, TEMPLATE_BUILD_SYSTEM, TOOLS
 
 import brolt.config
-
-TEMPLATE_BUILD_SYSTEM = """\
-[build-system]
-requires = ["hatchling>=1.26"]
-build-backend = "hatchling.build"
-"""
-
-TOOLS = """\
-[tool.pyright]
-exclude = [".venv", "build", "dist"]
-
-[tool.ruff]
-exclude = [".venv", "build", "dist"]
-"""
-
-PROJECT = """\
-[project]
-name = "demo"
-version = "1.0"
-requires-python = ">=3.11"
-
-[project.optional-dependencies]
-test = ["pytest>=8"]
-"""
-
-GOOD = TEMPLATE_BUILD_SYSTEM + PROJECT + TOOLS
 
 
 def edit(text, old, new):
