@@ -37,7 +37,7 @@ std::string shown(const toml::array* list) { return list == nullptr ? "None" : p
 
 }  // namespace
 
-int diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual) {
+int _diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual) {
     auto expected_set = as_set(expected);
     auto actual_set = as_set(actual);
     for (const auto& entry : expected_set) {
@@ -94,9 +94,9 @@ int diff() {
         failed = 1;
     }
     const auto* template_pyright = template_config.pyright_exclude();
-    failed += diff_lists("tool.pyright.exclude", template_pyright, project.pyright_exclude());
+    failed += _diff_lists("tool.pyright.exclude", template_pyright, project.pyright_exclude());
     const auto* template_ruff = template_config.ruff_exclude();
-    failed += diff_lists("tool.ruff.exclude", template_ruff, project.ruff_exclude());
+    failed += _diff_lists("tool.ruff.exclude", template_ruff, project.ruff_exclude());
     return failed;
 }
 
