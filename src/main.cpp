@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "brolt/cli.hpp"
-#include "brolt/errors.hpp"
-#include "brolt/terminal.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/terminal.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

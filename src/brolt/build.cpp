@@ -2,9 +2,9 @@
 
 #include <fnmatch.h>
 
-#include "brolt/fs_tree.hpp"
-#include "brolt/paths.hpp"
-#include "brolt/terminal.hpp"
+#include "brolt/util/fs_tree.hpp"
+#include "brolt/util/paths.hpp"
+#include "brolt/util/terminal.hpp"
 
 namespace brolt::build {
 

@@ -2,10 +2,8 @@
 
 #include <map>
 
-#include "brolt/build.hpp"
-#include "brolt/config.hpp"
-#include "brolt/errors.hpp"
-#include "brolt/paths.hpp"
+#include "brolt/commands.hpp"
+#include "brolt/util/paths.hpp"
 #include "brolt/version.hpp"
 
 namespace brolt::cli {
@@ -67,11 +65,6 @@ void add_init_command(ArgumentParser& commands) {
         {.flags = {"--license"}, .dest = "license_spdx", .help = "License SPDX identifier"});
 }
 
-int not_built_yet(const Namespace& args) {
-    throw Error(ErrorKind::NotImplementedError,
-                "'brolt " + args.text("command") + "' is not built yet");
-}
-
 }  // namespace
 
 std::unique_ptr<ArgumentParser> make_parser() {
@@ -120,22 +113,5 @@ int main(const std::vector<std::string>& argv) {
     };
     return handlers.at(args.text("command"))(args, *parser);
 }
-
-int cmd_requirements(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
-
-int cmd_test(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
-
-int cmd_build(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
-
-int cmd_clean(const Namespace&, const ArgumentParser&) {
-    build::clean();
-    return 0;
-}
-
-int cmd_lint(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
-
-int cmd_status(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
-
-int cmd_config_diff(const Namespace&, const ArgumentParser&) { return config::diff(); }
 
 }  // namespace brolt::cli

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "brolt/argparse.hpp"
+#include "brolt/argparse/parser.hpp"
 
 namespace brolt::cli {
 
@@ -19,18 +17,5 @@ int main(const std::vector<std::string>& argv);
 
 // The command line: the top-level parser with its eight commands.
 std::unique_ptr<ArgumentParser> make_parser();
-
-int cmd_requirements(const Namespace& args, const ArgumentParser& parser);
-int cmd_test(const Namespace& args, const ArgumentParser& parser);
-int cmd_build(const Namespace& args, const ArgumentParser& parser);
-int cmd_clean(const Namespace& args, const ArgumentParser& parser);
-int cmd_lint(const Namespace& args, const ArgumentParser& parser);
-int cmd_status(const Namespace& args, const ArgumentParser& parser);
-int cmd_config_diff(const Namespace& args, const ArgumentParser& parser);
-int cmd_init(const Namespace& args, const ArgumentParser& parser);
-
-// The command-line value when it is non-empty; else, at a terminal, the
-// answer to `prompt`; else none.
-std::optional<std::string> get_arg(const std::string* value, std::string_view prompt);
 
 }  // namespace brolt::cli

@@ -1,8 +1,8 @@
 #include "brolt/config.hpp"
 
-#include "brolt/files.hpp"
-#include "brolt/paths.hpp"
-#include "brolt/toml_values.hpp"
+#include "brolt/util/files.hpp"
+#include "brolt/util/paths.hpp"
+#include "brolt/util/toml_values.hpp"
 
 namespace brolt::config {
 namespace {
@@ -69,16 +69,16 @@ ValueKindError::ValueKindError(const toml::node& value)
 
 std::string ValueKindError::display() const { return python_str(*value_); }
 
-ProjectConfig::ProjectConfig() : ProjectConfig(_find_pyproject()) {}
+ProjectConfig::ProjectConfig() : ProjectConfig(find_pyproject()) {}
 
 ProjectConfig::ProjectConfig(const std::filesystem::path& file)
-    : _data(parse_document(files::read(file.string()))) {}
+    : data_(parse_document(files::read(file.string()))) {}
 
 ProjectConfig ProjectConfig::from_bytes(std::string_view bytes) {
     return ProjectConfig(parse_document(bytes));
 }
 
-std::filesystem::path ProjectConfig::_find_pyproject() {
+std::filesystem::path ProjectConfig::find_pyproject() {
     std::filesystem::path directory = current_directory();
     for (;;) {
         auto candidate = directory / "pyproject.toml";
@@ -90,24 +90,24 @@ std::filesystem::path ProjectConfig::_find_pyproject() {
 }
 
 const std::string& ProjectConfig::name() const {
-    return expect_string(required(required(_data, "project"), "name"));
+    return expect_string(required(required(data_, "project"), "name"));
 }
 
 const std::string& ProjectConfig::version() const {
-    return expect_string(required(required(_data, "project"), "version"));
+    return expect_string(required(required(data_, "project"), "version"));
 }
 
 const toml::table* ProjectConfig::extras() const {
-    const auto* groups = optional(required(_data, "project"), "optional-dependencies");
+    const auto* groups = optional(required(data_, "project"), "optional-dependencies");
     return groups == nullptr ? nullptr : &expect_table(*groups);
 }
 
 const toml::array& ProjectConfig::build_system_requires() const {
-    return expect_array(required(required(_data, "build-system"), "requires"));
+    return expect_array(required(required(data_, "build-system"), "requires"));
 }
 
 const std::string& ProjectConfig::build_backend() const {
-    return expect_string(required(required(_data, "build-system"), "build-backend"));
+    return expect_string(required(required(data_, "build-system"), "build-backend"));
 }
 
 const toml::array* ProjectConfig::pyright_exclude() const { return tool_exclude("pyright"); }
@@ -115,14 +115,14 @@ const toml::array* ProjectConfig::pyright_exclude() const { return tool_exclude(
 const toml::array* ProjectConfig::ruff_exclude() const { return tool_exclude("ruff"); }
 
 const toml::array* ProjectConfig::tool_exclude(const std::string& tool_name) const {
-    const auto* tool = optional(required(_data, "tool"), tool_name);
+    const auto* tool = optional(required(data_, "tool"), tool_name);
     if (tool == nullptr) return nullptr;
     const auto* exclude = optional(expect_table(*tool), "exclude");
     return exclude == nullptr ? nullptr : &expect_array(*exclude);
 }
 
 const std::string* ProjectConfig::requires_python() const {
-    const auto* project = optional(_data, "project");
+    const auto* project = optional(data_, "project");
     if (project == nullptr) return nullptr;
     const auto* value = optional(expect_table(*project), "requires-python");
     return value == nullptr ? nullptr : &expect_string(*value);

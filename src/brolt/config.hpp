@@ -5,14 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "brolt/errors.hpp"
-#include "brolt/pep/marker.hpp"
-#include "brolt/pep/specifier.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace brolt::config {
 
@@ -40,7 +37,7 @@ class ProjectConfig {
 
     // The absolute path of the pyproject.toml in the working directory or its
     // nearest ancestor that holds one; FileNotFoundError when none does.
-    static std::filesystem::path _find_pyproject();
+    static std::filesystem::path find_pyproject();
 
     const std::string& name() const;
     const std::string& version() const;
@@ -52,28 +49,15 @@ class ProjectConfig {
     const std::string* requires_python() const;
 
   private:
-    explicit ProjectConfig(toml::table data) : _data(std::move(data)) {}
+    explicit ProjectConfig(toml::table data) : data_(std::move(data)) {}
     // The `exclude` list of [tool.<tool_name>].
     const toml::array* tool_exclude(const std::string& tool_name) const;
-    toml::table _data;
+    toml::table data_;
 };
 
 // The entries of a requirement list, which must be an array of strings;
 // TypeError for any other kind, as Python fails on them.
 std::vector<std::string> string_entries(const toml::node& list);
-
-// Requirement coverage: the string forms of the entries of `expected` that no
-// entry of `actual` covers, for a project supporting `requires_python`.
-std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::string>& expected,
-                                                       const std::vector<std::string>& actual,
-                                                       const std::string& requires_python);
-
-// The pieces of the coverage rule: the minimum of a specifier set (its first
-// ">=" or "==" version), whether `act_spec` covers `exp_spec`, and the three
-// marker test environments (linux, darwin, win32) for `requires_python`.
-std::optional<std::string> _get_min_version(const pep::SpecifierSet& spec);
-bool _specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec);
-std::vector<pep::Environment> _generate_marker_environments(const std::string& requires_python);
 
 // Compares the project's pyproject.toml against the shipped template, prints
 // one line per finding and returns the failure count (0 to 3).
@@ -81,6 +65,6 @@ int diff();
 
 // Prints "<name>: expected <expected>, got <actual>" and returns 1 when
 // `expected` holds an entry that `actual` lacks; else returns 0.
-int _diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual);
+int diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual);
 
 }  // namespace brolt::config

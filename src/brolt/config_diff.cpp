@@ -2,10 +2,11 @@
 #include <set>
 
 #include "brolt/config.hpp"
-#include "brolt/template_render.hpp"
+#include "brolt/coverage.hpp"
 #include "brolt/templates.hpp"
-#include "brolt/terminal.hpp"
-#include "brolt/toml_values.hpp"
+#include "brolt/util/template_render.hpp"
+#include "brolt/util/terminal.hpp"
+#include "brolt/util/toml_values.hpp"
 
 namespace brolt::config {
 namespace {
@@ -37,7 +38,7 @@ std::string shown(const toml::array* list) { return list == nullptr ? "None" : p
 
 }  // namespace
 
-int _diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual) {
+int diff_lists(const std::string& name, const toml::array* expected, const toml::array* actual) {
     auto expected_set = as_set(expected);
     auto actual_set = as_set(actual);
     for (const auto& entry : expected_set) {
@@ -94,9 +95,9 @@ int diff() {
         failed = 1;
     }
     const auto* template_pyright = template_config.pyright_exclude();
-    failed += _diff_lists("tool.pyright.exclude", template_pyright, project.pyright_exclude());
+    failed += diff_lists("tool.pyright.exclude", template_pyright, project.pyright_exclude());
     const auto* template_ruff = template_config.ruff_exclude();
-    failed += _diff_lists("tool.ruff.exclude", template_ruff, project.ruff_exclude());
+    failed += diff_lists("tool.ruff.exclude", template_ruff, project.ruff_exclude());
     return failed;
 }
 

@@ -1,14 +1,16 @@
 // Requirement coverage: whether one list of requirements covers another.
+#include "brolt/coverage.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <span>
 #include <unordered_map>
 
-#include "brolt/config.hpp"
 #include "brolt/pep/names.hpp"
 #include "brolt/pep/requirement.hpp"
 #include "brolt/pep/version.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace brolt::config {
 namespace {
@@ -131,7 +133,7 @@ class MarkerEnvironments {
         : requires_python_(requires_python) {}
 
     const std::vector<pep::Environment>& get() {
-        if (!environments_) environments_ = _generate_marker_environments(requires_python_);
+        if (!environments_) environments_ = generate_marker_environments(requires_python_);
         return *environments_;
     }
 
@@ -147,7 +149,7 @@ std::optional<std::string> exact_pin(const pep::SpecifierSet& spec) {
     return std::nullopt;
 }
 
-bool _marker_covers(const Entry& expected, const Entry& actual, MarkerEnvironments& environments) {
+bool marker_covers(const Entry& expected, const Entry& actual, MarkerEnvironments& environments) {
     if (expected.marker_text == actual.marker_text) return true;
     if (!actual.requirement.marker) return true;
     const auto& envs = environments.get();
@@ -172,37 +174,37 @@ bool extras_included(const Requirement& expected, const Requirement& actual) {
 }
 
 bool covers(const Entry& expected, const Entry& actual, MarkerEnvironments& environments) {
-    return _marker_covers(expected, actual, environments) &&
+    return marker_covers(expected, actual, environments) &&
            extras_included(expected.requirement, actual.requirement) &&
-           _specifier_covers(expected.requirement.specifier, actual.requirement.specifier);
+           specifier_covers(expected.requirement.specifier, actual.requirement.specifier);
 }
 
 }  // namespace
 
-std::optional<std::string> _get_min_version(const pep::SpecifierSet& spec) {
+std::optional<std::string> get_min_version(const pep::SpecifierSet& spec) {
     for (const auto& member : spec.members()) {
         if (member.op() == ">=" || member.op() == "==") return member.version();
     }
     return std::nullopt;
 }
 
-bool _specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec) {
+bool specifier_covers(const pep::SpecifierSet& exp_spec, const pep::SpecifierSet& act_spec) {
     const auto exp_exact = exact_pin(exp_spec);
     const auto act_exact = exact_pin(act_spec);
     if (exp_exact) {
         if (act_exact) return *exp_exact == *act_exact;
-        const auto act_min = _get_min_version(act_spec);
+        const auto act_min = get_min_version(act_spec);
         if (!act_min) return false;
         return pep::Version::parse(*act_min) >= pep::Version::parse(*exp_exact);
     }
-    const auto exp_min = _get_min_version(exp_spec);
-    const auto act_min = _get_min_version(act_spec);
+    const auto exp_min = get_min_version(exp_spec);
+    const auto act_min = get_min_version(act_spec);
     if (!exp_min) return true;
     if (!act_min) return false;
     return pep::Version::parse(*act_min) >= pep::Version::parse(*exp_min);
 }
 
-std::vector<pep::Environment> _generate_marker_environments(const std::string& requires_python) {
+std::vector<pep::Environment> generate_marker_environments(const std::string& requires_python) {
     const auto spec = pep::SpecifierSet::parse(requires_python);
     std::string test_version = requires_python;
     for (const auto& member : spec.members()) {

@@ -2,13 +2,13 @@
 #include <array>
 #include <optional>
 
-#include "brolt/cli.hpp"
-#include "brolt/errors.hpp"
-#include "brolt/files.hpp"
-#include "brolt/paths.hpp"
-#include "brolt/template_render.hpp"
+#include "brolt/commands.hpp"
 #include "brolt/templates.hpp"
-#include "brolt/terminal.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/files.hpp"
+#include "brolt/util/paths.hpp"
+#include "brolt/util/template_render.hpp"
+#include "brolt/util/terminal.hpp"
 
 namespace brolt::cli {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "brolt/errors.hpp"
-#include "brolt/files.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/files.hpp"
 
 namespace brolt {
 namespace {

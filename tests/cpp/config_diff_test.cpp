@@ -5,11 +5,11 @@
 namespace brolt::config {
 namespace {
 
-// _diff_lists over the exclude lists of a document: (result, printed line).
+// diff_lists over the exclude lists of a document: (result, printed line).
 std::pair<int, std::string> compare(const std::string& document) {
     auto config = ProjectConfig::from_bytes(document);
     testing::internal::CaptureStdout();
-    int result = _diff_lists("tool.ruff.exclude", config.pyright_exclude(), config.ruff_exclude());
+    int result = diff_lists("tool.ruff.exclude", config.pyright_exclude(), config.ruff_exclude());
     return {result, testing::internal::GetCapturedStdout()};
 }
 
@@ -42,7 +42,7 @@ TEST(DiffLists, ExpectedEntriesMustAllBePresent) {
 TEST(DiffLists, EntriesThatCannotBeSetMembersAreTypeErrors) {
     auto config = ProjectConfig::from_bytes("[tool.pyright]\nexclude = [['a']]\n[tool.ruff]");
     try {
-        _diff_lists("tool.pyright.exclude", config.pyright_exclude(), config.ruff_exclude());
+        diff_lists("tool.pyright.exclude", config.pyright_exclude(), config.ruff_exclude());
         FAIL();
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), ErrorKind::TypeError);

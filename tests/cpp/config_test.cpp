@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "brolt/toml_values.hpp"
+#include "brolt/util/toml_values.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::config {
@@ -136,7 +136,7 @@ TEST_F(ProjectConfigSearch, NearestFileWinsAndParentsAreSearched) {
     std::filesystem::create_directories("a/b");
     std::filesystem::current_path("a/b");
     EXPECT_EQ(ProjectConfig().name(), "parent");
-    EXPECT_EQ(ProjectConfig::_find_pyproject(), root_ / "pyproject.toml");
+    EXPECT_EQ(ProjectConfig::find_pyproject(), root_ / "pyproject.toml");
     write(root_ / "a/b/pyproject.toml", "[project]\nname = 'child'\n");
     EXPECT_EQ(ProjectConfig().name(), "child");
 }

@@ -1,6 +1,8 @@
+#include "brolt/coverage.hpp"
+
 #include <gtest/gtest.h>
 
-#include "brolt/config.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace brolt::config {
 namespace {
@@ -141,7 +143,7 @@ TEST(RequirementsNotSatisfiedBy, ErrorsPropagate) {
 }
 
 TEST(MarkerEnvironments, OnePerPlatformWithTheTestVersion) {
-    auto envs = _generate_marker_environments(">=3.11.2,<4");
+    auto envs = generate_marker_environments(">=3.11.2,<4");
     ASSERT_EQ(envs.size(), 3u);
     const char* platforms[][2] = {{"linux", "Linux"}, {"darwin", "Darwin"}, {"win32", "Win32"}};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -150,8 +152,8 @@ TEST(MarkerEnvironments, OnePerPlatformWithTheTestVersion) {
         EXPECT_EQ(envs[i].at("sys_platform"), platforms[i][0]);
         EXPECT_EQ(envs[i].at("platform_system"), platforms[i][1]);
     }
-    EXPECT_EQ(_generate_marker_environments("==3.11")[0].at("python_version"), "==3.11");
-    EXPECT_EQ(_generate_marker_environments("")[0].at("python_full_version"), ".0");
+    EXPECT_EQ(generate_marker_environments("==3.11")[0].at("python_version"), "==3.11");
+    EXPECT_EQ(generate_marker_environments("")[0].at("python_full_version"), ".0");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "brolt/cli.hpp"
-#include "brolt/errors.hpp"
+#include "brolt/commands.hpp"
 #include "brolt/templates.hpp"
+#include "brolt/util/errors.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::cli {

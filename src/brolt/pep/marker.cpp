@@ -1,10 +1,10 @@
 #include "brolt/pep/marker.hpp"
 
-#include "brolt/errors.hpp"
 #include "brolt/pep/marker_tree.hpp"
 #include "brolt/pep/names.hpp"
 #include "brolt/pep/specifier.hpp"
-#include "brolt/pyrepr.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/pyrepr.hpp"
 
 namespace brolt::pep {
 namespace {

@@ -1,7 +1,7 @@
 #include "brolt/pep/python_string.hpp"
 
 #include "brolt/pep/text.hpp"
-#include "brolt/utf8.hpp"
+#include "brolt/util/utf8.hpp"
 
 namespace brolt::pep {
 namespace {

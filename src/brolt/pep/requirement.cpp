@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "brolt/errors.hpp"
 #include "brolt/pep/marker_tree.hpp"
 #include "brolt/pep/tokenizer.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace brolt::pep {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "brolt/errors.hpp"
 #include "brolt/pep/decimal.hpp"
 #include "brolt/pep/specifier_syntax.hpp"
 #include "brolt/pep/text.hpp"
-#include "brolt/pyrepr.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/pyrepr.hpp"
 
 namespace brolt::pep {
 namespace {

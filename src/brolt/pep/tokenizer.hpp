@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "brolt/errors.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace brolt::pep {
 

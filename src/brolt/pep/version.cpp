@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "brolt/errors.hpp"
 #include "brolt/pep/decimal.hpp"
 #include "brolt/pep/text.hpp"
 #include "brolt/pep/version_syntax.hpp"
-#include "brolt/pyrepr.hpp"
+#include "brolt/util/errors.hpp"
+#include "brolt/util/pyrepr.hpp"
 
 namespace brolt::pep {
 namespace {

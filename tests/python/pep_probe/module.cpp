@@ -9,12 +9,12 @@
 
 #include <utility>
 
-#include "brolt/errors.hpp"
 #include "brolt/pep/marker.hpp"
 #include "brolt/pep/names.hpp"
 #include "brolt/pep/requirement.hpp"
 #include "brolt/pep/specifier.hpp"
 #include "brolt/pep/version.hpp"
+#include "brolt/util/errors.hpp"
 
 namespace nb = nanobind;
 using namespace brolt::pep;

@@ -1,0 +1,34 @@
+#include "brolt/commands.hpp"
+
+#include "brolt/build.hpp"
+#include "brolt/config.hpp"
+#include "brolt/util/errors.hpp"
+
+namespace brolt::cli {
+namespace {
+
+int not_built_yet(const Namespace& args) {
+    throw Error(ErrorKind::NotImplementedError,
+                "'brolt " + args.text("command") + "' is not built yet");
+}
+
+}  // namespace
+
+int cmd_requirements(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+
+int cmd_test(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+
+int cmd_build(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+
+int cmd_clean(const Namespace&, const ArgumentParser&) {
+    build::clean();
+    return 0;
+}
+
+int cmd_lint(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+
+int cmd_status(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+
+int cmd_config_diff(const Namespace&, const ArgumentParser&) { return config::diff(); }
+
+}  // namespace brolt::cli

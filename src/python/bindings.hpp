@@ -1,0 +1,48 @@
+#pragma once
+
+#include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
+#include <toml++/toml.h>
+
+#include <cstdio>
+#include <exception>
+
+// What the extension's binding files share: value conversion, the call into
+// the core, and the submodules of the package.
+namespace brolt::python {
+
+namespace nb = nanobind;
+
+// The Python object Python's TOML reader makes of the value.
+nb::object to_python(const toml::node& node);
+// None for an absent value, else to_python().
+nb::object optional_to_python(const toml::node* node);
+
+// Turns the core's errors into the matching Python exceptions.
+void translate_exception(const std::exception_ptr& pointer, void*);
+
+// Makes `import brolt.<name>` find a submodule defined here.
+nb::module_ register_submodule(nb::module_& package, const char* name);
+
+// Points the core at the package's templates and orders the output of
+// Python's streams before the core's.
+void prepare_core_call();
+
+// Runs `function` in the core with the package's templates and the output
+// streams kept in order.
+template <typename Function>
+auto run_core(Function&& function) {
+    prepare_core_call();
+    struct FlushOnExit {
+        ~FlushOnExit() {
+            std::fflush(stdout);
+            std::fflush(stderr);
+        }
+    } flush_on_exit;
+    return function();
+}
+
+void bind_config(nb::module_& package);
+void bind_cli(nb::module_& package);
+
+}  // namespace brolt::python
