@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 // What the extension's binding files share: value conversion, the call into
 // the core, and the submodules of the package.
@@ -18,11 +21,26 @@ nb::object to_python(const toml::node& node);
 // None for an absent value, else to_python().
 nb::object optional_to_python(const toml::node* node);
 
+// OS bytes (paths, arguments) as os.fsdecode() gives them, and back: str,
+// bytes or os.PathLike as os.fsencode() gives them.
+nb::str fs_decoded(const std::string& bytes);
+nb::list fs_decoded(const std::vector<std::string>& items);
+std::string fs_encoded(nb::handle value);
+
+// Bytes a child wrote, decoded as UTF-8 with replacement characters; None
+// for a stream that was not captured.
+nb::str decoded_text(const std::string& bytes);
+nb::object optional_text(const std::optional<std::string>& bytes);
+
 // Turns the core's errors into the matching Python exceptions.
 void translate_exception(const std::exception_ptr& pointer, void*);
 
 // Makes `import brolt.<name>` find a submodule defined here.
 nb::module_ register_submodule(nb::module_& package, const char* name);
+
+// Lets Python's signal handlers run while the core waits for a child (called
+// once, on the thread that imports the package).
+void check_signals_in_waits();
 
 // Points the core at the package's templates and orders the output of
 // Python's streams before the core's.

@@ -1,4 +1,7 @@
+#include <thread>
+
 #include "brolt/templates.hpp"
+#include "brolt/util/process.hpp"
 #include "python/bindings.hpp"
 
 namespace brolt::python {
@@ -22,7 +25,23 @@ void flush_python_streams() {
     }
 }
 
+std::thread::id interpreter_main_thread;
+
+// Runs Python's handlers of pending signals while a child is waited for, so
+// Ctrl-C raises KeyboardInterrupt there. Only the interpreter's main thread
+// handles signals; other threads' waits go on.
+void raise_pending_signals() {
+    if (std::this_thread::get_id() != interpreter_main_thread) return;
+    nb::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) throw nb::python_error();
+}
+
 }  // namespace
+
+void check_signals_in_waits() {
+    interpreter_main_thread = std::this_thread::get_id();
+    brolt::process::set_interrupt_check(&raise_pending_signals);
+}
 
 void prepare_core_call() {
     use_package_templates();

@@ -13,6 +13,15 @@ void raise_python_error(const brolt::Error& error) {
         PyErr_SetObject(PyExc_AssertionError, to_python(kind_error->value()).ptr());
         return;
     }
+    if (const auto* failed = dynamic_cast<const brolt::CalledProcessError*>(&error)) {
+        nb::object exception =
+            nb::module_::import_("subprocess")
+                .attr("CalledProcessError")(failed->returncode(), fs_decoded(failed->cmd()),
+                                            optional_text(failed->output()),
+                                            optional_text(failed->stderr_text()));
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
+        return;
+    }
     if (const auto* os_error = dynamic_cast<const brolt::OsError*>(&error)) {
         nb::object exception =
             builtins.attr("OSError")(os_error->error_number(), error.argument(), os_error->path());

@@ -1,7 +1,9 @@
 #include "brolt/util/errors.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iterator>
 
 #include "brolt/util/pyrepr.hpp"
 
@@ -24,6 +26,31 @@ ErrorKind kind_for_errno(int error_number) {
         default:
             return ErrorKind::OSError;
     }
+}
+
+// Python's repr of signal.Signals(number), or none for a number it has no
+// member for.
+std::optional<std::string> signal_repr(int number) {
+    static const char* const names[] = {
+        "SIGHUP",  "SIGINT",    "SIGQUIT", "SIGILL",   "SIGTRAP", "SIGABRT", "SIGBUS",  "SIGFPE",
+        "SIGKILL", "SIGUSR1",   "SIGSEGV", "SIGUSR2",  "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT",
+        "SIGCHLD", "SIGCONT",   "SIGSTOP", "SIGTSTP",  "SIGTTIN", "SIGTTOU", "SIGURG",  "SIGXCPU",
+        "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGWINCH", "SIGIO",   "SIGPWR",  "SIGSYS"};
+    const char* name = nullptr;
+    if (number >= 1 && number <= static_cast<int>(std::size(names))) name = names[number - 1];
+    if (number == SIGRTMIN) name = "SIGRTMIN";
+    if (number == SIGRTMAX) name = "SIGRTMAX";
+    if (name == nullptr) return std::nullopt;
+    return "<Signals." + std::string(name) + ": " + std::to_string(number) + ">";
+}
+
+std::string called_process_message(int returncode, const std::vector<std::string>& cmd) {
+    std::string command = "Command '" + python_repr(cmd) + "'";
+    if (returncode < 0) {
+        if (auto signal = signal_repr(-returncode)) return command + " died with " + *signal + ".";
+        return command + " died with unknown signal " + std::to_string(-returncode) + ".";
+    }
+    return command + " returned non-zero exit status " + std::to_string(returncode) + ".";
 }
 
 }  // namespace
@@ -56,6 +83,8 @@ const char* kind_name(ErrorKind kind) {
             return "TypeError";
         case ErrorKind::AttributeError:
             return "AttributeError";
+        case ErrorKind::CalledProcessError:
+            return "CalledProcessError";
         case ErrorKind::EOFError:
             return "EOFError";
         case ErrorKind::TOMLDecodeError:
@@ -84,5 +113,14 @@ OsError::OsError(int error_number, std::string path)
 std::string OsError::display() const {
     return "[Errno " + std::to_string(errno_) + "] " + argument() + ": " + python_repr(path_);
 }
+
+CalledProcessError::CalledProcessError(int returncode, std::vector<std::string> cmd,
+                                       std::optional<std::string> output,
+                                       std::optional<std::string> stderr_text)
+    : Error(ErrorKind::CalledProcessError, called_process_message(returncode, cmd)),
+      returncode_(returncode),
+      cmd_(std::move(cmd)),
+      output_(std::move(output)),
+      stderr_(std::move(stderr_text)) {}
 
 }  // namespace brolt

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brolt {
 
@@ -22,6 +24,7 @@ enum class ErrorKind {
     NotImplementedError,
     TypeError,
     AttributeError,
+    CalledProcessError,
     EOFError,
     TOMLDecodeError,
     InvalidRequirement,
@@ -64,6 +67,26 @@ class OsError : public Error {
   private:
     int errno_;
     std::string path_;
+};
+
+// A child process that failed: its return code (-N for signal N), argument
+// list and captured streams (none when not captured), shown the way Python's
+// subprocess.CalledProcessError shows itself.
+class CalledProcessError : public Error {
+  public:
+    CalledProcessError(int returncode, std::vector<std::string> cmd,
+                       std::optional<std::string> output, std::optional<std::string> stderr_text);
+
+    int returncode() const { return returncode_; }
+    const std::vector<std::string>& cmd() const { return cmd_; }
+    const std::optional<std::string>& output() const { return output_; }
+    const std::optional<std::string>& stderr_text() const { return stderr_; }
+
+  private:
+    int returncode_;
+    std::vector<std::string> cmd_;
+    std::optional<std::string> output_;
+    std::optional<std::string> stderr_;
 };
 
 // A request to end the process with `status` (usage errors, --help,

@@ -1,0 +1,34 @@
+#include "python/bindings.hpp"
+
+namespace brolt::python {
+
+nb::str fs_decoded(const std::string& bytes) {
+    PyObject* text =
+        PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
+    if (text == nullptr) throw nb::python_error();
+    return nb::steal<nb::str>(text);
+}
+
+nb::list fs_decoded(const std::vector<std::string>& items) {
+    nb::list list;
+    for (const auto& item : items) list.append(fs_decoded(item));
+    return list;
+}
+
+std::string fs_encoded(nb::handle value) {
+    auto encoded = nb::cast<nb::bytes>(nb::module_::import_("os").attr("fsencode")(value));
+    return std::string(encoded.c_str(), encoded.size());
+}
+
+nb::str decoded_text(const std::string& bytes) {
+    PyObject* text =
+        PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");
+    if (text == nullptr) throw nb::python_error();
+    return nb::steal<nb::str>(text);
+}
+
+nb::object optional_text(const std::optional<std::string>& bytes) {
+    return bytes ? nb::object(decoded_text(*bytes)) : nb::none();
+}
+
+}  // namespace brolt::python
