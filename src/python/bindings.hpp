@@ -62,5 +62,6 @@ auto run_core(Function&& function) {
 
 void bind_config(nb::module_& package);
 void bind_cli(nb::module_& package);
+void bind_wheel(nb::module_& package);
 
 }  // namespace brolt::python

@@ -10,4 +10,5 @@ NB_MODULE(brolt, m) {
     python::check_signals_in_waits();
     python::bind_config(m);
     python::bind_cli(m);
+    python::bind_wheel(m);
 }

@@ -67,3 +67,11 @@ def isolated_cwd(tmp_path, monkeypatch):
 
 def pytest_report_header():
     return f"brolt: {shutil.which('brolt')}; BROLT_BUILD_DIR={os.environ.get('BROLT_BUILD_DIR')}"
+
+
+@pytest.fixture
+def docker(tmp_path_factory):
+    """The recording Docker stand-in (see docker_stand_in.py); not yet on PATH."""
+    from docker_stand_in import DockerStandIn
+
+    return DockerStandIn(tmp_path_factory.mktemp("docker-stand-in"))

@@ -83,17 +83,19 @@ void walk_directory(const Directory& directory, const std::string& path,
 
 }  // namespace
 
-std::vector<std::string> glob_here(const std::string& pattern) {
+std::vector<std::string> glob(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> matches;
-    Directory here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!here.is_open()) return matches;
-    for (const auto& entry : here.entries()) {
+    Directory listed(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listed.is_open()) return matches;
+    for (const auto& entry : listed.entries()) {
         if (::fnmatch(pattern.c_str(), entry.first.c_str(), FNM_PERIOD) == 0) {
             matches.push_back(entry.first);
         }
     }
     return matches;
 }
+
+std::vector<std::string> glob_here(const std::string& pattern) { return glob(".", pattern); }
 
 void remove_tree(const std::string& path) {
     struct stat info {};

@@ -8,8 +8,12 @@
 // safe while entries are removed during the walk.
 namespace brolt::fs_tree {
 
-// The names of the working directory's entries matching the fnmatch(3)
-// `pattern`, where "*" does not match a leading dot.
+// The names of the entries of `directory` matching the fnmatch(3) `pattern`,
+// where "*" does not match a leading dot, in the order the listing gives
+// them; none when the directory cannot be listed.
+std::vector<std::string> glob(const std::string& directory, const std::string& pattern);
+
+// glob() of the working directory.
 std::vector<std::string> glob_here(const std::string& pattern);
 
 // shutil.rmtree: removes a directory and everything in it. Refuses a

@@ -1,0 +1,49 @@
+#include <nanobind/stl/optional.h>
+
+#include "brolt/wheel.hpp"
+#include "python/bindings.hpp"
+
+namespace brolt::python {
+namespace {
+
+// A path given as str, bytes or os.PathLike, as the bytes of its file name.
+std::optional<std::string> optional_path(nb::handle path) {
+    if (path.is_none()) return std::nullopt;
+    auto encoded = nb::cast<nb::bytes>(nb::module_::import_("os").attr("fsencode")(path));
+    return std::string(encoded.c_str(), encoded.size());
+}
+
+}  // namespace
+
+void bind_wheel(nb::module_& package) {
+    nb::module_ wheel = register_submodule(package, "wheel");
+    wheel.attr("IMAGE_REGISTRY") = std::string(brolt::wheel::IMAGE_REGISTRY);
+    wheel.attr("EMULATOR_IMAGE") = std::string(brolt::wheel::EMULATOR_IMAGE);
+    wheel.attr("TEST_GIT_EMAIL") = std::string(brolt::wheel::TEST_GIT_EMAIL);
+
+    wheel.def("check_docker", [] { return run_core([] { return brolt::wheel::check_docker(); }); });
+    wheel.def("get_python_interpreter", &brolt::wheel::get_python_interpreter,
+              nb::arg("python_version"));
+    wheel.def("get_manylinux_image", &brolt::wheel::get_manylinux_image, nb::arg("arch"),
+              nb::arg("libc"));
+    wheel.def(
+        "build_manylinux_wheel",
+        [](bool native, const std::string& arch, const std::string& libc, const std::string& python,
+           const std::optional<std::string>& setup) {
+            run_core(
+                [&] { brolt::wheel::build_manylinux_wheel(native, arch, libc, python, setup); });
+        },
+        nb::arg("native"), nb::arg("arch"), nb::arg("libc"), nb::arg("python"),
+        nb::arg("setup").none());
+    wheel.def(
+        "test_manylinux_wheel",
+        [](nb::handle wheel_path, const std::string& arch, const std::string& libc,
+           const std::string& python, const std::optional<std::string>& setup) {
+            std::optional<std::string> path = optional_path(wheel_path);
+            run_core([&] { brolt::wheel::test_manylinux_wheel(path, arch, libc, python, setup); });
+        },
+        nb::arg("wheel_path").none(), nb::arg("arch"), nb::arg("libc"), nb::arg("python"),
+        nb::arg("setup").none());
+}
+
+}  // namespace brolt::python
