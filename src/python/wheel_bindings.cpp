@@ -1,4 +1,5 @@
 #include <nanobind/stl/optional.h>
+#include <nanobind/stl/string_view.h>
 
 #include "brolt/wheel.hpp"
 #include "python/bindings.hpp"

@@ -74,6 +74,7 @@ def check_script(script, shell):
         pytest.fail("shellcheck is missing: run scripts/bootstrap")
     result = subprocess.run(
         ["shellcheck", f"--shell={shell}", f"--exclude={ACCEPTED_FINDINGS}", "-"],
+        check=False,
         input=script,
         capture_output=True,
         text=True,
