@@ -13,10 +13,6 @@
 namespace brolt::wheel {
 namespace {
 
-// Docker runs whose failure is an error and whose output goes straight to the
-// tool's own streams.
-const process::RunOptions CHECKED_RUN{.check = true, .capture_output = false, .env = std::nullopt};
-
 // Ends the process with status 1 unless the Docker client is usable.
 void require_docker() {
     if (check_docker()) return;
@@ -32,7 +28,7 @@ void install_emulators(const std::string& arch) {
     if (arch == "x86_64") return;
     process::run(
         {"docker", "run", "--privileged", "--rm", std::string(EMULATOR_IMAGE), "--install", "all"},
-        CHECKED_RUN);
+        {.check = true});
 }
 
 std::optional<std::string> find_wheel(const std::string& arch) {
@@ -79,9 +75,7 @@ TestPlatform test_platform(const std::string& arch) {
 
 bool check_docker() {
     try {
-        return process::run({"docker", "--version"},
-                            {.check = false, .capture_output = true, .env = std::nullopt})
-                   .returncode == 0;
+        return process::run({"docker", "--version"}, {.capture_output = true}).returncode == 0;
     } catch (const Error& error) {
         if (error.kind() == ErrorKind::FileNotFoundError) return false;
         throw;
@@ -117,7 +111,7 @@ void build_manylinux_wheel(bool native, const std::string& arch, const std::stri
     process::run(
         {"docker", "run", "--rm", "-v", mount_of_working_directory(),
          std::string(IMAGE_REGISTRY) + "/pypa/" + image + ":latest", "/bin/bash", "-ec", script},
-        CHECKED_RUN);
+        {.check = true});
     terminal::print("Manylinux wheel built for " + arch);
 }
 
@@ -165,7 +159,7 @@ void test_manylinux_wheel(std::optional<std::string> wheel_path, const std::stri
     terminal::print("Testing wheel " + *wheel_path + " on " + image + "...");
     process::run({"docker", "run", "--rm", "--volume", mount_of_working_directory(),
                   "--platform=" + platform.docker_platform, image, "/bin/sh", "-ec", script},
-                 CHECKED_RUN);
+                 {.check = true});
     terminal::print("Wheel tests passed");
 }
 

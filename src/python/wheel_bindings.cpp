@@ -5,16 +5,6 @@
 #include "python/bindings.hpp"
 
 namespace brolt::python {
-namespace {
-
-// A path given as str, bytes or os.PathLike, as the bytes of its file name.
-std::optional<std::string> optional_path(nb::handle path) {
-    if (path.is_none()) return std::nullopt;
-    auto encoded = nb::cast<nb::bytes>(nb::module_::import_("os").attr("fsencode")(path));
-    return std::string(encoded.c_str(), encoded.size());
-}
-
-}  // namespace
 
 void bind_wheel(nb::module_& package) {
     nb::module_ wheel = register_submodule(package, "wheel");
@@ -40,7 +30,8 @@ void bind_wheel(nb::module_& package) {
         "test_manylinux_wheel",
         [](nb::handle wheel_path, const std::string& arch, const std::string& libc,
            const std::string& python, const std::optional<std::string>& setup) {
-            std::optional<std::string> path = optional_path(wheel_path);
+            std::optional<std::string> path;
+            if (!wheel_path.is_none()) path = fs_encoded(wheel_path);
             run_core([&] { brolt::wheel::test_manylinux_wheel(path, arch, libc, python, setup); });
         },
         nb::arg("wheel_path").none(), nb::arg("arch"), nb::arg("libc"), nb::arg("python"),

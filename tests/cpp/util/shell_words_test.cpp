@@ -9,8 +9,7 @@ namespace {
 
 // What `sh -c <script>` prints.
 std::string sh_output(const std::string& script) {
-    auto result = process::run({"sh", "-c", script},
-                               {.check = true, .capture_output = true, .env = std::nullopt});
+    auto result = process::run({"sh", "-c", script}, {.check = true, .capture_output = true});
     return *result.stdout_text;
 }
 
