@@ -2,11 +2,27 @@
 
 #include <fnmatch.h>
 
+#include "brolt/util/errors.hpp"
+#include "brolt/util/files.hpp"
 #include "brolt/util/fs_tree.hpp"
 #include "brolt/util/paths.hpp"
 #include "brolt/util/terminal.hpp"
 
 namespace brolt::build {
+
+void build_sdist(const venv::VirtualEnvironment& venv) {
+    if (!venv.exists()) {
+        terminal::print_err(
+            "Error: Virtual environment not found. Run 'brolt requirements' first.");
+        throw ExitRequest(1);
+    }
+    files::make_directories("dist");
+    terminal::print("Building sdist...");
+    if (venv.run({"-um", "build", "--sdist"}).returncode != 0) {
+        throw Error(ErrorKind::RuntimeError, "sdist build failed");
+    }
+    terminal::print("sdist built successfully");
+}
 
 void clean() {
     terminal::print("Cleaning build artifacts...");

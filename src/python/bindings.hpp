@@ -61,7 +61,9 @@ auto run_core(Function&& function) {
 }
 
 void bind_config(nb::module_& package);
-void bind_cli(nb::module_& package);
+void bind_venv(nb::module_& package);
+void bind_build(nb::module_& package);
 void bind_wheel(nb::module_& package);
+void bind_cli(nb::module_& package);
 
 }  // namespace brolt::python

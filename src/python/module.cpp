@@ -9,6 +9,8 @@ NB_MODULE(brolt, m) {
     nanobind::register_exception_translator(python::translate_exception);
     python::check_signals_in_waits();
     python::bind_config(m);
-    python::bind_cli(m);
+    python::bind_venv(m);
+    python::bind_build(m);
     python::bind_wheel(m);
+    python::bind_cli(m);
 }

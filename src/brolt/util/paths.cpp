@@ -22,6 +22,12 @@ bool exists(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+std::string real_path(const std::string& absolute) {
+    std::error_code error;
+    auto resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute : resolved.string();
+}
+
 std::string normalize_path(std::string_view path) {
     if (path.empty()) return ".";
     std::size_t leading = 0;

@@ -19,6 +19,10 @@ std::string normalize_path(std::string_view path);
 // os.path.abspath: `path` joined to the working directory, then normalised.
 std::string absolute_path(std::string_view path);
 
+// os.path.realpath of an absolute path: symbolic links resolved in the part
+// that exists, the rest kept as it stands.
+std::string real_path(const std::string& absolute);
+
 // os.chdir, failing with the OS error for `path`.
 void change_directory(const std::string& path);
 
