@@ -6,19 +6,11 @@
 #include "brolt/templates.hpp"
 #include "brolt/util/template_render.hpp"
 #include "brolt/util/terminal.hpp"
+#include "brolt/util/text.hpp"
 #include "brolt/util/toml_values.hpp"
 
 namespace brolt::config {
 namespace {
-
-std::string join(const std::vector<std::string>& items, const std::string& separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
-}
 
 // The entries of an exclude list as set members; nested lists and tables
 // cannot be members, as in Python.

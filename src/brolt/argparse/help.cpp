@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "brolt/argparse/text.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::argparse::detail {
 namespace {
@@ -54,7 +55,7 @@ std::vector<std::string> usage_lines(const std::vector<std::string>& parts, int 
     std::vector<std::string> line;
     int line_length = prefix_length.value_or(indent) - 1;
     for (const auto& part : parts) {
-        int part_length = text_length(part);
+        int part_length = python_len(part);
         if (line_length + 1 + part_length > text_width && !line.empty()) {
             lines.push_back(spaces(indent) + join(line, " "));
             line.clear();
@@ -75,8 +76,8 @@ std::string format_entry(const std::string& header, const std::string& help, int
     int first_indent = 0;
     if (help.empty()) {
         entry += header + "\n";
-    } else if (text_length(header) <= action_width) {
-        entry += header + spaces(action_width - text_length(header)) + "  ";
+    } else if (python_len(header) <= action_width) {
+        entry += header + spaces(action_width - python_len(header)) + "  ";
     } else {
         entry += header + "\n";
         first_indent = columns.help_position;
@@ -106,7 +107,7 @@ std::string wrapped_usage(const std::string& prog, const std::vector<std::string
                           const std::vector<std::string>& positional_parts, int prefix_length,
                           int text_width) {
     std::vector<std::string> lines;
-    int prog_length = text_length(prog);
+    int prog_length = python_len(prog);
     if (4 * (prefix_length + prog_length) <= 3 * text_width) {
         int indent = prefix_length + prog_length + 1;
         std::vector<std::string> first = {prog};
@@ -166,9 +167,9 @@ std::string format_param(const Param& param, const HelpColumns& columns) {
 int widest_entry(const std::vector<Param>& params) {
     int widest = 0;
     for (const auto& param : params) {
-        widest = std::max(widest, text_length(invocation(param)) + 2);
+        widest = std::max(widest, python_len(invocation(param)) + 2);
         for (const auto& command : param.commands) {
-            widest = std::max(widest, text_length(command.name) + 4);
+            widest = std::max(widest, python_len(command.name) + 4);
         }
     }
     return widest;

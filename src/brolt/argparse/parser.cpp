@@ -11,7 +11,9 @@
 #include "brolt/argparse/params.hpp"
 #include "brolt/argparse/text.hpp"
 #include "brolt/util/errors.hpp"
+#include "brolt/util/pyrepr.hpp"
 #include "brolt/util/terminal.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::argparse {
 
@@ -32,11 +34,8 @@ using detail::widest_entry;
 using detail::with_prog;
 using detail::wrapped_usage;
 
-using detail::argument_repr;
 using detail::fill;
-using detail::join;
 using detail::python_text;
-using detail::text_length;
 
 // ---------------------------------------------------------------------------
 // Namespace
@@ -187,8 +186,8 @@ void check_choice(const Param& param, const std::string& value) {
     if (allowed.empty() && param.kind != Kind::Commands) return;
     if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return;
     std::vector<std::string> shown;
-    for (const auto& choice : allowed) shown.push_back(argument_repr(choice));
-    throw error_for(param, "invalid choice: " + argument_repr(value) + " (choose from " +
+    for (const auto& choice : allowed) shown.push_back(python_repr(choice));
+    throw error_for(param, "invalid choice: " + python_repr(value) + " (choose from " +
                                join(shown, ", ") + ")");
 }
 
@@ -261,8 +260,8 @@ struct ArgumentParser::Impl {
         all.insert(all.end(), positional_parts.begin(), positional_parts.end());
         if (!all.empty()) words.push_back(join(all, " "));
         std::string text = join(words, " ");
-        int prefix_length = text_length(prefix);
-        if (!shown.empty() && prefix_length + text_length(text) > layout.width) {
+        int prefix_length = python_len(prefix);
+        if (!shown.empty() && prefix_length + python_len(text) > layout.width) {
             text =
                 wrapped_usage(prog, optional_parts, positional_parts, prefix_length, layout.width);
         }
@@ -473,7 +472,7 @@ class ArgumentParser::Impl::Parse {
             // single-dash flags ("-xy").
             if (count != 0 || use.option_string[1] == '-' || attached.empty() || use.after_equals ||
                 attached[0] == '-') {
-                throw error_for(*use.param, "ignored explicit argument " + argument_repr(attached));
+                throw error_for(*use.param, "ignored explicit argument " + python_repr(attached));
             }
             taken.push_back({use.param, {}});
             std::string next_flag = std::string(1, use.option_string[0]) + attached[0];

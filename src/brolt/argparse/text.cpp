@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "brolt/util/pyrepr.hpp"
+#include "brolt/util/text.hpp"
 #include "brolt/util/utf8.hpp"
 
 namespace brolt::argparse::detail {
@@ -61,45 +61,6 @@ std::string python_text(std::string_view text) {
         }
     }
     return shown;
-}
-
-std::string argument_repr(std::string_view text) {
-    bool has_single = text.find('\'') != std::string_view::npos;
-    bool has_double = text.find('"') != std::string_view::npos;
-    char quote = has_single && !has_double ? '"' : '\'';
-    std::string shown(1, quote);
-    for (std::size_t i = 0; i < text.size();) {
-        auto code = decode_at(text, i);
-        if (!code) {
-            shown += surrogate_escape(static_cast<unsigned char>(text[i++]));
-            continue;
-        }
-        std::string_view character = text.substr(i, code->length);
-        i += code->length;
-        if (character[0] == quote || character[0] == '\\') {
-            shown += '\\';
-            shown += character;
-        } else {
-            std::string alone = python_repr(character);
-            shown += alone.substr(1, alone.size() - 2);
-        }
-    }
-    return shown + quote;
-}
-
-int text_length(std::string_view text) { return static_cast<int>(decode(text).size()); }
-
-std::string spaces(int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
-std::string join(const std::vector<std::string>& items, std::string_view separator) {
-    std::string joined;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) joined += separator;
-        joined += items[i];
-    }
-    return joined;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,17 +12,6 @@ namespace brolt::argparse::detail {
 // backslash escapes of their surrogates).
 std::string python_text(std::string_view text);
 
-// repr() of the str Python makes of a command-line argument.
-std::string argument_repr(std::string_view text);
-
-// Python's len() of the text.
-int text_length(std::string_view text);
-
-// `count` spaces (none for a count below one).
-std::string spaces(int count);
-
-std::string join(const std::vector<std::string>& items, std::string_view separator);
-
 // Whitespace runs as one space, none at either end.
 std::string collapse_whitespace(std::string_view text);
 

@@ -15,10 +15,6 @@ bool is_version_variable(std::string_view name) {
            name == "implementation_version" || name == "platform_release";
 }
 
-bool is_set_variable(std::string_view name) {
-    return name == "extras" || name == "dependency_groups";
-}
-
 [[noreturn]] void undefined(const std::string& message) {
     throw Error(ErrorKind::ValueError, message);
 }

@@ -10,10 +10,6 @@ namespace {
 // Deeper nesting is a syntax error rather than a risk to the stack.
 constexpr int kMaxNesting = 200;
 
-bool is_set_variable(const std::string& name) {
-    return name == "extras" || name == "dependency_groups";
-}
-
 std::string standard_variable_name(std::string_view spelled) {
     std::string name(spelled);
     std::replace(name.begin(), name.end(), '.', '_');

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brolt/pep/tokenizer.hpp"
@@ -9,6 +10,11 @@
 namespace brolt::pep {
 
 struct MarkerGroup;
+
+// The variables whose value is a set of names ("extras", "dependency_groups").
+inline bool is_set_variable(std::string_view name) {
+    return name == "extras" || name == "dependency_groups";
+}
 
 struct MarkerOperand {
     bool is_variable = false;

@@ -7,6 +7,7 @@
 #include "brolt/pep/version_syntax.hpp"
 #include "brolt/util/errors.hpp"
 #include "brolt/util/pyrepr.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -67,16 +68,6 @@ std::strong_ordering compare_local(const VersionParts& a, const VersionParts& b)
     return a.local.size() <=> b.local.size();
 }
 
-template <typename Range>
-std::string join(const Range& parts, char separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) out += separator;
-        out += part;
-    }
-    return out;
-}
-
 const char* pre_release_letters(PreReleaseKind kind) {
     switch (kind) {
         case PreReleaseKind::alpha:
@@ -106,11 +97,11 @@ Version Version::parse(std::string_view text) {
 std::string Version::str() const {
     std::string out;
     if (!decimal::is_zero(parts_.epoch)) out += parts_.epoch + "!";
-    out += join(parts_.release, '.');
+    out += join(parts_.release, ".");
     if (parts_.pre) out += pre_release_letters(parts_.pre->kind) + parts_.pre->number;
     if (parts_.post) out += ".post" + *parts_.post;
     if (parts_.dev) out += ".dev" + *parts_.dev;
-    if (!parts_.local.empty()) out += "+" + join(parts_.local, '.');
+    if (!parts_.local.empty()) out += "+" + join(parts_.local, ".");
     return out;
 }
 
