@@ -35,14 +35,14 @@ void clean() {
             if (exists(match)) fs_tree::remove_tree(match);
         }
     }
-    fs_tree::walk(".", [](const std::string& path, const std::string& name) {
-        if (name != "__pycache__") return false;
-        fs_tree::remove_tree(path);
+    fs_tree::walk(".", [](const fs_tree::WalkEntry& entry) {
+        if (entry.name() != "__pycache__") return false;
+        entry.remove_tree();
         return true;
     });
-    fs_tree::walk(".", [](const std::string& path, const std::string& name) {
-        if (::fnmatch("*.pyc", name.c_str(), 0) != 0) return false;
-        fs_tree::remove_file(path);
+    fs_tree::walk(".", [](const fs_tree::WalkEntry& entry) {
+        if (::fnmatch("*.pyc", entry.name().c_str(), 0) != 0) return false;
+        entry.remove_file();
         return true;
     });
     terminal::print("Clean complete");

@@ -1,8 +1,11 @@
 #include "brolt/build.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "brolt/util/errors.hpp"
+#include "brolt/util/fd.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::build {
@@ -105,6 +108,49 @@ TEST_F(Clean, FailuresStopTheCleanWithoutCompleting) {
             EXPECT_TRUE(fs::exists(c.survivor)) << c.survivor;
         }
     }
+}
+
+// The directory `depth` levels of `name` below the working directory, made
+// when `create`; not open when it is missing. Paths that deep are longer than
+// the system takes, so each step goes from the open directory above.
+Fd descend(int depth, const char* name, bool create) {
+    Fd directory(::open(".", O_RDONLY | O_DIRECTORY));
+    for (int level = 0; level < depth && directory.is_open(); ++level) {
+        if (create) ::mkdirat(directory.get(), name, 0777);
+        directory = Fd(::openat(directory.get(), name, O_RDONLY | O_DIRECTORY));
+    }
+    return directory;
+}
+
+bool has_entry(const Fd& directory, const char* name) {
+    struct stat info {};
+    return ::fstatat(directory.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+TEST_F(Clean, ReachesBelowThePathLengthLimit) {
+    // 2,500 levels of "a/" make paths of more than 4,096 bytes.
+    {
+        Fd bottom = descend(2500, "a", true);
+        ASSERT_TRUE(bottom.is_open());
+        ASSERT_EQ(::mkdirat(bottom.get(), "__pycache__", 0777), 0);
+        Fd cache(::openat(bottom.get(), "__pycache__", O_RDONLY | O_DIRECTORY));
+        ::close(::openat(cache.get(), "m.cpython-313.pyc", O_CREAT | O_WRONLY, 0666));
+        ::close(::openat(bottom.get(), "stray.pyc", O_CREAT | O_WRONLY, 0666));
+        ::close(::openat(bottom.get(), "keep.py", O_CREAT | O_WRONLY, 0666));
+    }
+    fs::create_directory("build");
+    fs::current_path("build");
+    descend(10000, "b", true);
+    fs::current_path(root_);
+
+    EXPECT_EQ(run_clean(), "Cleaning build artifacts...\nClean complete\n");
+
+    EXPECT_FALSE(fs::exists("build"));
+    Fd bottom = descend(2500, "a", false);
+    ASSERT_TRUE(bottom.is_open());
+    EXPECT_FALSE(has_entry(bottom, "__pycache__"));
+    EXPECT_FALSE(has_entry(bottom, "stray.pyc"));
+    EXPECT_TRUE(has_entry(bottom, "keep.py"));
 }
 
 }  // namespace

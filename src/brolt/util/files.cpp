@@ -9,15 +9,15 @@
 #include "brolt/util/errors.hpp"
 
 namespace brolt::files {
-Descriptor::Descriptor(const std::string& path, int flags)
-    : fd_(::open(path.c_str(), flags, 0666)) {
-    if (fd_ < 0) throw OsError(errno, path);
+
+Fd open(const std::string& path, int flags) {
+    Fd file(::open(path.c_str(), flags, 0666));
+    if (!file.is_open()) throw OsError(errno, path);
+    return file;
 }
 
-Descriptor::~Descriptor() { ::close(fd_); }
-
 std::string read(const std::string& path) {
-    Descriptor file(path, O_RDONLY | O_CLOEXEC);
+    Fd file = open(path, O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode)) throw OsError(EISDIR, path);
     std::string content;
@@ -32,7 +32,7 @@ std::string read(const std::string& path) {
 }
 
 OutputFile::OutputFile(const std::string& path)
-    : path_(path), file_(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) {}
+    : path_(path), file_(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC)) {}
 
 void OutputFile::write(std::string_view text) {
     while (!text.empty()) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "brolt/util/fd.hpp"
+
 // Files and directories, failing with the OS error Python's open() and
 // os.makedirs() would raise.
 namespace brolt::files {
@@ -10,19 +12,8 @@ namespace brolt::files {
 // The whole content of the file at `path`, read as bytes.
 std::string read(const std::string& path);
 
-// A file descriptor opened on `path`, closed when it goes out of scope.
-class Descriptor {
-  public:
-    Descriptor(const std::string& path, int flags);
-    ~Descriptor();
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
+// open(2) of `path` with `flags`; the OS error for `path` when it fails.
+Fd open(const std::string& path, int flags);
 
 // A file created (or truncated) for writing, closed whether or not writing
 // it succeeds.
@@ -34,7 +25,7 @@ class OutputFile {
 
   private:
     std::string path_;
-    Descriptor file_;
+    Fd file_;
 };
 
 // os.makedirs(path, exist_ok=True): the directory and any missing parents.
