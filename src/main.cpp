@@ -54,12 +54,11 @@ int main(int argc, char** argv) {
     } catch (const brolt::ExitRequest& request) {
         status = request.status();
     } catch (const brolt::Error& error) {
+        if (!interrupted) brolt::terminal::print_err(brolt::traceback_line(error));
+    } catch (const std::exception& exception) {
         if (!interrupted) {
-            brolt::terminal::print_err(std::string(brolt::kind_name(error.kind())) + ": " +
-                                       error.display());
+            brolt::terminal::print_err(brolt::traceback_line(*brolt::error_for(exception)));
         }
-    } catch (const std::exception& error) {
-        if (!interrupted) brolt::terminal::print_err(std::string("RuntimeError: ") + error.what());
     }
     brolt::terminal::flush();
     if (interrupted) end_by_interrupt();

@@ -29,9 +29,7 @@ void write_from_template(const std::string& target, std::string_view template_na
 std::optional<std::string> get_arg(const std::string* value, std::string_view prompt) {
     if (value != nullptr && !value->empty()) return *value;
     if (!terminal::stdin_is_tty()) return std::nullopt;
-    terminal::write_out(prompt);
-    terminal::flush();
-    auto answer = terminal::read_line();
+    auto answer = terminal::prompt(prompt);
     if (!answer) throw Error(ErrorKind::EOFError, "EOF when reading a line");
     return answer;
 }

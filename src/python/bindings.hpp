@@ -4,10 +4,10 @@
 #include <nanobind/stl/string.h>
 #include <toml++/toml.h>
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the extension's binding files share: value conversion, the call into
@@ -32,8 +32,18 @@ std::string fs_encoded(nb::handle value);
 nb::str decoded_text(const std::string& bytes);
 nb::object optional_text(const std::optional<std::string>& bytes);
 
-// Turns the core's errors into the matching Python exceptions.
+// The core's UTF-8 text as a str, undecodable bytes as lone surrogates.
+nb::str text_to_python(std::string_view text);
+// A str as the core's text: UTF-8, lone surrogates back to their bytes.
+std::string text_from_python(nb::handle text);
+
+// Turns the core's errors, and any other C++ exception, into the matching
+// Python exceptions.
 void translate_exception(const std::exception_ptr& pointer, void*);
+
+// Sends the tool's output through sys.stdout and sys.stderr and its prompts
+// through input().
+void install_console();
 
 // Makes `import brolt.<name>` find a submodule defined here.
 nb::module_ register_submodule(nb::module_& package, const char* name);
@@ -42,21 +52,13 @@ nb::module_ register_submodule(nb::module_& package, const char* name);
 // once, on the thread that imports the package).
 void check_signals_in_waits();
 
-// Points the core at the package's templates and orders the output of
-// Python's streams before the core's.
-void prepare_core_call();
+// Points the core at the package's templates.
+void use_package_templates();
 
-// Runs `function` in the core with the package's templates and the output
-// streams kept in order.
+// Runs `function` in the core with the package's templates.
 template <typename Function>
 auto run_core(Function&& function) {
-    prepare_core_call();
-    struct FlushOnExit {
-        ~FlushOnExit() {
-            std::fflush(stdout);
-            std::fflush(stderr);
-        }
-    } flush_on_exit;
+    use_package_templates();
     return function();
 }
 

@@ -1,20 +1,26 @@
-#include <nanobind/stl/optional.h>
-#include <nanobind/stl/vector.h>
-
 #include "brolt/cli.hpp"
 #include "python/bindings.hpp"
 
 namespace brolt::python {
 namespace {
 
-int cli_main(std::optional<std::vector<std::string>> argv) {
-    if (!argv) {
-        nb::list args = nb::module_::import_("sys").attr("argv");
-        argv.emplace();
-        for (std::size_t i = 1; i < args.size(); ++i)
-            argv->push_back(nb::cast<std::string>(args[i]));
+// The argument texts as the operating system's bytes: `argv`, or the
+// process's own arguments after the program name when it is None.
+std::vector<std::string> argument_bytes(nb::handle argv) {
+    std::vector<std::string> args;
+    if (argv.is_none()) {
+        nb::list process_args = nb::module_::import_("sys").attr("argv");
+        for (std::size_t i = 1; i < process_args.size(); ++i)
+            args.push_back(fs_encoded(process_args[i]));
+    } else {
+        for (nb::handle arg : argv) args.push_back(fs_encoded(arg));
     }
-    return run_core([&] { return brolt::cli::main(*argv); });
+    return args;
+}
+
+int cli_main(nb::handle argv) {
+    auto args = argument_bytes(argv);
+    return run_core([&] { return brolt::cli::main(args); });
 }
 
 }  // namespace

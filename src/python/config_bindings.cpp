@@ -16,8 +16,7 @@ ProjectConfig make_project_config(nb::handle file) {
         auto content = nb::cast<nb::bytes>(file.attr("read")());
         return ProjectConfig::from_bytes(std::string_view(content.c_str(), content.size()));
     }
-    nb::object path = nb::module_::import_("os").attr("fspath")(file);
-    return ProjectConfig(std::filesystem::path(nb::cast<std::string>(path)));
+    return ProjectConfig(std::filesystem::path(fs_encoded(file)));
 }
 
 }  // namespace

@@ -23,12 +23,19 @@ void raise_python_error(const brolt::Error& error) {
         return;
     }
     if (const auto* os_error = dynamic_cast<const brolt::OsError*>(&error)) {
-        nb::object exception =
-            builtins.attr("OSError")(os_error->error_number(), error.argument(), os_error->path());
+        nb::object os_error_type = builtins.attr("OSError");
+        nb::object exception = os_error->path()
+                                   ? os_error_type(os_error->error_number(), error.argument(),
+                                                   fs_decoded(*os_error->path()))
+                                   : os_error_type(os_error->error_number(), error.argument());
         PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
         return;
     }
-    nb::str message(error.argument().c_str(), error.argument().size());
+    if (error.kind() == ErrorKind::MemoryError) {
+        PyErr_NoMemory();
+        return;
+    }
+    nb::str message = text_to_python(error.argument());
     nb::object type;
     switch (error.kind()) {
         case ErrorKind::TOMLDecodeError:
@@ -56,6 +63,8 @@ void translate_exception(const std::exception_ptr& pointer, void*) {
         PyErr_SetObject(PyExc_SystemExit, nb::int_(request.status()).ptr());
     } catch (const brolt::Error& error) {
         raise_python_error(error);
+    } catch (const std::exception& exception) {
+        raise_python_error(*brolt::error_for(exception));
     }
 }
 

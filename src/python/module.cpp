@@ -8,6 +8,7 @@ NB_MODULE(brolt, m) {
     m.attr("__version__") = brolt::version();
     nanobind::register_exception_translator(python::translate_exception);
     python::check_signals_in_waits();
+    python::install_console();
     python::bind_config(m);
     python::bind_venv(m);
     python::bind_build(m);

@@ -20,6 +20,20 @@ std::string fs_encoded(nb::handle value) {
     return std::string(encoded.c_str(), encoded.size());
 }
 
+nb::str text_to_python(std::string_view text) {
+    PyObject* decoded =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+    if (decoded == nullptr) throw nb::python_error();
+    return nb::steal<nb::str>(decoded);
+}
+
+std::string text_from_python(nb::handle text) {
+    PyObject* encoded = PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape");
+    if (encoded == nullptr) throw nb::python_error();
+    auto bytes = nb::steal<nb::bytes>(encoded);
+    return std::string(bytes.c_str(), bytes.size());
+}
+
 nb::str decoded_text(const std::string& bytes) {
     PyObject* text =
         PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");

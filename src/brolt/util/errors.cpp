@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
+#include <typeinfo>
 
 #include "brolt/util/pyrepr.hpp"
 
@@ -87,6 +90,8 @@ const char* kind_name(ErrorKind kind) {
             return "CalledProcessError";
         case ErrorKind::EOFError:
             return "EOFError";
+        case ErrorKind::MemoryError:
+            return "MemoryError";
         case ErrorKind::TOMLDecodeError:
             return "TOMLDecodeError";
         case ErrorKind::InvalidRequirement:
@@ -110,8 +115,40 @@ OsError::OsError(int error_number, std::string path)
       errno_(error_number),
       path_(std::move(path)) {}
 
+OsError::OsError(int error_number)
+    : Error(kind_for_errno(error_number), std::strerror(error_number)), errno_(error_number) {}
+
 std::string OsError::display() const {
-    return "[Errno " + std::to_string(errno_) + "] " + argument() + ": " + python_repr(path_);
+    std::string shown = "[Errno " + std::to_string(errno_) + "] " + argument();
+    if (path_) shown += ": " + python_repr(*path_);
+    return shown;
+}
+
+std::unique_ptr<Error> error_for(const std::exception& exception) {
+    if (dynamic_cast<const std::bad_alloc*>(&exception)) {
+        return std::make_unique<Error>(ErrorKind::MemoryError, "");
+    }
+    if (const auto* failure = dynamic_cast<const std::filesystem::filesystem_error*>(&exception)) {
+        if (failure->path1().empty()) return std::make_unique<OsError>(failure->code().value());
+        return std::make_unique<OsError>(failure->code().value(), failure->path1().string());
+    }
+    if (const auto* failure = dynamic_cast<const std::system_error*>(&exception)) {
+        return std::make_unique<OsError>(failure->code().value());
+    }
+    if (dynamic_cast<const std::logic_error*>(&exception)) {
+        return std::make_unique<Error>(ErrorKind::ValueError, exception.what());
+    }
+    if (dynamic_cast<const std::bad_cast*>(&exception)) {
+        return std::make_unique<Error>(ErrorKind::TypeError,
+                                       "a value of the wrong type was passed");
+    }
+    return std::make_unique<Error>(ErrorKind::RuntimeError, exception.what());
+}
+
+std::string traceback_line(const Error& error) {
+    std::string message = error.display();
+    std::string line = kind_name(error.kind());
+    return message.empty() ? line : line + ": " + message;
 }
 
 CalledProcessError::CalledProcessError(int returncode, std::vector<std::string> cmd,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,7 @@ enum class ErrorKind {
     AttributeError,
     CalledProcessError,
     EOFError,
+    MemoryError,
     TOMLDecodeError,
     InvalidRequirement,
     InvalidVersion,
@@ -53,20 +56,21 @@ class Error : public std::runtime_error {
     std::string argument_;
 };
 
-// An OS-level failure carrying errno and the path concerned, shown the way
-// Python shows OSError: "[Errno 2] No such file or directory: 'x'". The kind
-// follows errno as Python's OSError subclasses do.
+// An OS-level failure carrying errno and the path concerned, if any, shown
+// the way Python shows OSError: "[Errno 2] No such file or directory: 'x'".
+// The kind follows errno as Python's OSError subclasses do.
 class OsError : public Error {
   public:
     OsError(int error_number, std::string path);
+    explicit OsError(int error_number);
 
     int error_number() const { return errno_; }
-    const std::string& path() const { return path_; }
+    const std::optional<std::string>& path() const { return path_; }
     std::string display() const override;
 
   private:
     int errno_;
-    std::string path_;
+    std::optional<std::string> path_;
 };
 
 // A child process that failed: its return code (-N for signal N), argument
@@ -100,5 +104,16 @@ class ExitRequest : public std::exception {
   private:
     int status_;
 };
+
+// The error a C++ standard exception stands for, named as Python names it:
+// std::bad_alloc is a MemoryError; std::system_error (filesystem_error
+// included) the OSError of its errno and path; std::invalid_argument,
+// std::out_of_range and the other argument errors a ValueError; std::bad_cast
+// a TypeError; anything else a RuntimeError with its description.
+std::unique_ptr<Error> error_for(const std::exception& exception);
+
+// The last line of a Python traceback for `error`: "<Kind>: <message>", or
+// the kind alone when the message is empty.
+std::string traceback_line(const Error& error);
 
 }  // namespace brolt

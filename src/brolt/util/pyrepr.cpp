@@ -38,7 +38,9 @@ std::string python_repr(std::string_view text) {
         } else {
             auto code = utf8::decode_at(text, i);
             if (!code) {
-                std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(c));
+                // A byte that is not UTF-8, held as Python holds it: a lone
+                // surrogate (surrogateescape).
+                std::snprintf(buffer, sizeof buffer, "\\udc%02x", static_cast<unsigned char>(c));
                 out += buffer;
             } else if (!printable(code->value)) {
                 std::snprintf(buffer, sizeof buffer, code->value < 0x100 ? "\\x%02x" : "\\u%04x",

@@ -3,48 +3,81 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace brolt::terminal {
+namespace {
 
-void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void write_err(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-void print(std::string_view line) {
-    write_out(line);
-    std::fputc('\n', stdout);
-}
-
-void print_err(std::string_view line) {
-    write_err(line);
-    std::fputc('\n', stderr);
-}
-
-void flush() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
-
-bool stdin_is_tty() { return ::isatty(STDIN_FILENO) == 1; }
-
-bool stdout_is_tty() { return ::isatty(STDOUT_FILENO) == 1; }
-
-std::optional<std::string> read_line() {
-    std::string line;
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        if (c == '\n') return line;
-        line += static_cast<char>(c);
+// The standard file descriptors, written without buffering: one write(2) a
+// call, under a lock.
+class DescriptorConsole : public Console {
+  public:
+    void write(Stream stream, std::string_view text) override {
+        const int fd = stream == Stream::out ? STDOUT_FILENO : STDERR_FILENO;
+        std::lock_guard lock(mutex_);
+        while (!text.empty()) {
+            ssize_t count = ::write(fd, text.data(), text.size());
+            if (count < 0 && errno == EINTR) continue;
+            // Output nobody can receive is dropped, as C's stdio drops it.
+            if (count <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(count));
+        }
     }
-    if (line.empty()) return std::nullopt;
-    return line;
+
+    void flush() override {}
+
+    bool stdin_is_tty() override { return ::isatty(STDIN_FILENO) == 1; }
+
+    bool stdout_is_tty() override { return ::isatty(STDOUT_FILENO) == 1; }
+
+    std::optional<std::string> prompt(std::string_view prompt) override {
+        write(Stream::out, prompt);
+        std::string line;
+        char c;
+        for (;;) {
+            ssize_t count = ::read(STDIN_FILENO, &c, 1);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        if (line.empty()) return std::nullopt;
+        return line;
+    }
+
+  private:
+    std::mutex mutex_;
+};
+
+std::unique_ptr<Console>& current() {
+    static std::unique_ptr<Console> console = std::make_unique<DescriptorConsole>();
+    return console;
 }
+
+}  // namespace
+
+void set_console(std::unique_ptr<Console> console) { current() = std::move(console); }
+
+void write(Stream stream, std::string_view text) { current()->write(stream, text); }
+
+void write_out(std::string_view text) { write(Stream::out, text); }
+
+void write_err(std::string_view text) { write(Stream::err, text); }
+
+void print(std::string_view line) { write_out(std::string(line) + '\n'); }
+
+void print_err(std::string_view line) { write_err(std::string(line) + '\n'); }
+
+void flush() { current()->flush(); }
+
+bool stdin_is_tty() { return current()->stdin_is_tty(); }
+
+bool stdout_is_tty() { return current()->stdout_is_tty(); }
+
+std::optional<std::string> prompt(std::string_view text) { return current()->prompt(text); }
 
 int columns() {
     if (const char* env = std::getenv("COLUMNS")) {

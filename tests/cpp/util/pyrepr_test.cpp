@@ -20,7 +20,7 @@ TEST(PythonRepr, QuotesAndEscapesAsPythonDoes) {
         {std::string("nul\0", 4), "'nul\\x00'"},
         {"\x7f", "'\\x7f'"},
         {"caf\xc3\xa9 \xe2\xa0\x8b", "'caf\xc3\xa9 \xe2\xa0\x8b'"},
-        {"bad\xff", "'bad\\xff'"},
+        {"bad\xff", "'bad\\udcff'"},
         {"\xc2\x85", "'\\x85'"},
     };
     for (const auto& c : cases) EXPECT_EQ(python_repr(c.text), c.expected) << c.text;
