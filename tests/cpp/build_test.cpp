@@ -6,6 +6,7 @@
 
 #include "brolt/util/errors.hpp"
 #include "brolt/util/fd.hpp"
+#include "expect_error.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::build {
@@ -97,12 +98,7 @@ TEST_F(Clean, FailuresStopTheCleanWithoutCompleting) {
         write("target/keep", "x");
         c.make();
         if (c.survivor) write(c.survivor, "x");
-        try {
-            run_clean();
-            ADD_FAILURE() << "clean succeeded";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), c.kind) << error.display();
-        }
+        EXPECT_EQ(error_kind([&] { run_clean(); }), c.kind);
         EXPECT_TRUE(fs::exists("target/keep"));
         if (c.survivor) {
             EXPECT_TRUE(fs::exists(c.survivor)) << c.survivor;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brolt/config.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::config {
 namespace {
@@ -41,13 +42,11 @@ TEST(DiffLists, ExpectedEntriesMustAllBePresent) {
 
 TEST(DiffLists, EntriesThatCannotBeSetMembersAreTypeErrors) {
     auto config = ProjectConfig::from_bytes("[tool.pyright]\nexclude = [['a']]\n[tool.ruff]");
-    try {
-        diff_lists("tool.pyright.exclude", config.pyright_exclude(), config.ruff_exclude());
-        FAIL();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::TypeError);
-        EXPECT_EQ(error.display(), "unhashable type: 'list'");
-    }
+    EXPECT_EQ(error_line([&] {
+                  diff_lists("tool.pyright.exclude", config.pyright_exclude(),
+                             config.ruff_exclude());
+              }),
+              "TypeError: unhashable type: 'list'");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "brolt/util/toml_values.hpp"
+#include "expect_error.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::config {
@@ -33,11 +34,9 @@ const std::map<std::string, Property> properties = {
 };
 
 std::string read_property(const ProjectConfig& config, const std::string& property) {
-    try {
-        return properties.at(property)(config);
-    } catch (const Error& error) {
-        return std::string(kind_name(error.kind())) + ": " + error.display();
-    }
+    std::string value;
+    const std::string line = error_line([&] { value = properties.at(property)(config); });
+    return line == "nothing raised" ? value : line;
 }
 
 struct PropertyCase {
@@ -120,12 +119,9 @@ TEST(ProjectConfig, MalformedDocumentsRaiseTheReadersError) {
         "x = " + std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const auto& document : documents) {
-        try {
-            ProjectConfig::from_bytes(document);
-            ADD_FAILURE() << "parsed: " << document.substr(0, 40);
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::TOMLDecodeError) << error.display();
-        }
+        EXPECT_EQ(error_kind([&] { ProjectConfig::from_bytes(document); }),
+                  ErrorKind::TOMLDecodeError)
+            << document.substr(0, 40);
     }
 }
 
@@ -150,25 +146,16 @@ TEST_F(ProjectConfigSearch, DanglingLinkIsSkippedAndDirectoryStopsTheSearch) {
 
     std::filesystem::create_directories(root_ / "link/dir/pyproject.toml");
     std::filesystem::current_path(root_ / "link/dir");
-    try {
-        ProjectConfig config;
-        FAIL() << "a directory named pyproject.toml was read";
-    } catch (const OsError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::IsADirectoryError);
-        EXPECT_EQ(error.path(), (root_ / "link/dir/pyproject.toml").string());
-    }
+    EXPECT_EQ(error_line([] { ProjectConfig config; }),
+              "IsADirectoryError: [Errno 21] Is a directory: '" +
+                  (root_ / "link/dir/pyproject.toml").string() + "'");
 }
 
 TEST_F(ProjectConfigSearch, MissingEverywhereIsFileNotFound) {
     if (std::filesystem::exists("/pyproject.toml"))
         GTEST_SKIP() << "the root holds a pyproject.toml";
-    try {
-        ProjectConfig config;
-        FAIL();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::FileNotFoundError);
-        EXPECT_EQ(error.display(), "pyproject.toml not found");
-    }
+    EXPECT_EQ(error_line([] { ProjectConfig config; }),
+              "FileNotFoundError: pyproject.toml not found");
 }
 
 TEST_F(ProjectConfigSearch, UnreadableFileRaisesTheOsError) {

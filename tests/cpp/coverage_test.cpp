@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::config {
 namespace {
@@ -133,12 +134,11 @@ TEST(RequirementsNotSatisfiedBy, ErrorsPropagate) {
          ErrorKind::InvalidSpecifier},
     };
     for (const auto& c : cases) {
-        try {
-            requirements_not_satisfied_by(c.expected, c.actual, c.requires_python);
-            ADD_FAILURE() << "no error for " << (c.actual.empty() ? "" : c.actual[0]);
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), c.kind) << error.display();
-        }
+        EXPECT_EQ(error_kind([&] {
+                      requirements_not_satisfied_by(c.expected, c.actual, c.requires_python);
+                  }),
+                  c.kind)
+            << (c.actual.empty() ? "" : c.actual[0]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "brolt/commands.hpp"
 #include "brolt/templates.hpp"
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 #include "temp_dir.hpp"
 
 namespace brolt::cli {
@@ -27,19 +28,13 @@ class InitWithTemplates : public InTempDir {
         InTempDir::TearDown();
     }
 
-    ErrorKind init_fails() {
+    std::optional<ErrorKind> init_fails() {
         Namespace args;
         for (const char* key :
              {"name", "description", "author_name", "author_email", "license_spdx"}) {
             args.set(key, std::string("demo"));
         }
-        try {
-            cmd_init(args, *make_parser());
-        } catch (const Error& error) {
-            return error.kind();
-        }
-        ADD_FAILURE() << "init succeeded";
-        return ErrorKind::RuntimeError;
+        return error_kind([&] { cmd_init(args, *make_parser()); });
     }
 };
 

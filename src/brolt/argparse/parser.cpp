@@ -45,7 +45,8 @@ namespace {
 template <typename T>
 const T& value_of_kind(const Namespace& values, const std::string& dest) {
     const T* held = std::get_if<T>(&values.get(dest));
-    if (held == nullptr) throw std::logic_error("argument '" + dest + "' holds another kind");
+    if (held == nullptr)
+        throw Error(ErrorKind::TypeError, "argument '" + dest + "' holds another kind");
     return *held;
 }
 
@@ -55,7 +56,10 @@ bool Namespace::has(const std::string& dest) const { return values_.contains(des
 
 const Value& Namespace::get(const std::string& dest) const {
     auto found = values_.find(dest);
-    if (found == values_.end()) throw std::logic_error("no argument '" + dest + "'");
+    if (found == values_.end()) {
+        throw Error(ErrorKind::AttributeError,
+                    "'Namespace' object has no attribute '" + dest + "'");
+    }
     return found->second;
 }
 

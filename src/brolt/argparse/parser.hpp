@@ -24,7 +24,8 @@ class Namespace {
     const Value& get(const std::string& dest) const;
     void set(const std::string& dest, Value value);
 
-    // Typed reads; a missing destination or another kind is a logic error.
+    // Typed reads; a missing destination is an AttributeError, another kind
+    // a TypeError.
     bool flag(const std::string& dest) const;
     const std::string& text(const std::string& dest) const;
     const std::string* optional_text(const std::string& dest) const;  // nullptr for none

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "argparse/parse_run.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::argparse {
 namespace {
@@ -80,10 +81,11 @@ TEST(Namespace, TypedReadsCheckTheKindHeld) {
     EXPECT_EQ(values.texts("list"), Strings{"x"});
     EXPECT_TRUE(values.has("none"));
     EXPECT_FALSE(values.has("missing"));
-    EXPECT_THROW(values.get("missing"), std::logic_error);
-    EXPECT_THROW(values.text("flag"), std::logic_error);
-    EXPECT_THROW(values.flag("none"), std::logic_error);
-    EXPECT_THROW(values.optional_text("list"), std::logic_error);
+    EXPECT_EQ(error_line([&] { values.get("missing"); }),
+              "AttributeError: 'Namespace' object has no attribute 'missing'");
+    EXPECT_EQ(error_kind([&] { values.text("flag"); }), ErrorKind::TypeError);
+    EXPECT_EQ(error_kind([&] { values.flag("none"); }), ErrorKind::TypeError);
+    EXPECT_EQ(error_kind([&] { values.optional_text("list"); }), ErrorKind::TypeError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -76,26 +77,16 @@ TEST(PepMarker, RejectsMalformedMarkers) {
         {"os_name == 'a\\'", "Invalid quoted string"},
     };
     for (const auto& c : cases) {
-        try {
-            Marker::parse(c.text);
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::InvalidMarker) << c.text;
-            EXPECT_TRUE(error.argument().starts_with(c.message)) << error.argument();
-        }
+        const std::string line = error_line([&] { Marker::parse(c.text); });
+        EXPECT_TRUE(line.starts_with("InvalidMarker: " + std::string(c.message))) << line;
     }
 }
 
 TEST(PepMarker, ErrorPointsAtTheProblem) {
-    try {
-        Marker::parse("os_name == 'a' or");
-        ADD_FAILURE();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.argument(),
-                  "Expected a marker variable or quoted string\n"
-                  "    os_name == 'a' or\n"
-                  "                     ^");
-    }
+    EXPECT_EQ(error_line([] { Marker::parse("os_name == 'a' or"); }),
+              "InvalidMarker: Expected a marker variable or quoted string\n"
+              "    os_name == 'a' or\n"
+              "                     ^");
 }
 
 TEST(PepMarker, LimitsNesting) {
@@ -164,20 +155,10 @@ TEST(PepMarker, ReportsUndefinedComparisonsAndMissingVariables) {
         {"os_name == 'nt' and os_name ~= 'x'", ErrorKind::ValueError},
     };
     for (const auto& c : cases) {
-        try {
-            Marker::parse(c.text).evaluate(kLinux);
-            ADD_FAILURE() << "no error for " << c.text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), c.kind) << c.text;
-        }
+        EXPECT_EQ(error_kind([&] { Marker::parse(c.text).evaluate(kLinux); }), c.kind) << c.text;
     }
-    try {
-        Marker::parse("os_name == 'posix'").evaluate({});
-        ADD_FAILURE();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::KeyError);
-        EXPECT_EQ(error.display(), "'os_name'");
-    }
+    EXPECT_EQ(error_line([] { Marker::parse("os_name == 'posix'").evaluate({}); }),
+              "KeyError: 'os_name'");
     Environment with_extras = kLinux;
     with_extras["extras"] = "a";
     EXPECT_THROW(Marker::parse("'a' in extras").evaluate(with_extras), Error);
@@ -185,12 +166,7 @@ TEST(PepMarker, ReportsUndefinedComparisonsAndMissingVariables) {
 
 TEST(PepMarker, CannotWriteAValueHoldingBothQuotes) {
     const Marker marker = Marker::parse("os_name == '\\x27\"'");
-    try {
-        (void)marker.str();
-        ADD_FAILURE();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::ValueError);
-    }
+    EXPECT_EQ(error_kind([&] { (void)marker.str(); }), ErrorKind::ValueError);
 }
 
 }  // namespace

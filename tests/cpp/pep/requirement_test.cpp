@@ -8,6 +8,7 @@
 
 #include "brolt/pep/names.hpp"
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -83,13 +84,8 @@ TEST(PepRequirement, RejectsMalformedRequirements) {
         {"name===a,,b", "Invalid specifier: 'b'"},
     };
     for (const auto& c : cases) {
-        try {
-            Requirement::parse(c.text);
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::InvalidRequirement) << c.text;
-            EXPECT_TRUE(error.argument().starts_with(c.message)) << error.argument();
-        }
+        const std::string line = error_line([&] { Requirement::parse(c.text); });
+        EXPECT_TRUE(line.starts_with("InvalidRequirement: " + std::string(c.message))) << line;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -34,13 +35,8 @@ TEST(PepSpecifier, KeepsOperatorAndVersionAsWritten) {
 TEST(PepSpecifier, RejectsWhatEachOperatorDoesNotAllow) {
     for (const char* text : {"", "1.0", "=1.0", "=>1.0", ">=1.0.*", "<1.0+local", "~=1", "~=1.0.*",
                              "==1.0a1.*", "===", "=== ", "== 1.0 1", ">= 1.0;"}) {
-        try {
-            Specifier::parse(text);
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::InvalidSpecifier) << text;
-            EXPECT_EQ(error.argument(), "Invalid specifier: '" + std::string(text) + "'");
-        }
+        EXPECT_EQ(error_line([&] { Specifier::parse(text); }),
+                  "InvalidSpecifier: Invalid specifier: '" + std::string(text) + "'");
     }
 }
 
@@ -120,13 +116,8 @@ TEST(PepSpecifierSet, EmptyTextGivesTheEmptySet) {
 }
 
 TEST(PepSpecifierSet, ReportsTheInvalidMember) {
-    try {
-        SpecifierSet::parse(">=1.0, >=x");
-        ADD_FAILURE();
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::InvalidSpecifier);
-        EXPECT_EQ(error.argument(), "Invalid specifier: '>=x'");
-    }
+    EXPECT_EQ(error_line([] { SpecifierSet::parse(">=1.0, >=x"); }),
+              "InvalidSpecifier: Invalid specifier: '>=x'");
 }
 
 TEST(PepSpecifierSet, ContainsWhatEveryMemberContains) {

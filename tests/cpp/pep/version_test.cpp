@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -47,13 +48,8 @@ TEST(PepVersion, NormalisesEverySpellingPythonPackagingAccepts) {
 TEST(PepVersion, RejectsWhatIsNotAVersion) {
     for (const char* text : {"", " ", "1..0", ".1", "1.", "1.0-", "a1", "1.0+", "1.0+a..b", "1.0ab",
                              "1.0.dev1.post1", "1!", "!1", "1.0 1", "v", "1.0.*"}) {
-        try {
-            Version::parse(text);
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::InvalidVersion) << text;
-            EXPECT_EQ(error.argument(), "Invalid version: '" + std::string(text) + "'");
-        }
+        EXPECT_EQ(error_line([&] { Version::parse(text); }),
+                  "InvalidVersion: Invalid version: '" + std::string(text) + "'");
     }
     EXPECT_FALSE(Version::try_parse("1.0-"));
     EXPECT_TRUE(Version::try_parse("1.0-1"));

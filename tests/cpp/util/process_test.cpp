@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt::process {
 namespace {
@@ -100,14 +101,11 @@ TEST(Run, AChildEndedBySignalHasTheNegativeSignalNumber) {
 
 TEST(Run, AMissingProgramIsFileNotFoundErrorNamingIt) {
     for (bool capture : {false, true}) {
-        try {
-            run({"brolt-no-such-program", "x"}, {.capture_output = capture});
-            FAIL() << "no error";
-        } catch (const OsError& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::FileNotFoundError);
-            EXPECT_EQ(error.display(),
-                      "[Errno 2] No such file or directory: 'brolt-no-such-program'");
-        }
+        EXPECT_EQ(error_line([&] {
+                      run({"brolt-no-such-program", "x"}, {.capture_output = capture});
+                  }),
+                  "FileNotFoundError: [Errno 2] No such file or directory: "
+                  "'brolt-no-such-program'");
     }
     expect_no_children();
 }

@@ -4,6 +4,7 @@
 
 #include "brolt/templates.hpp"
 #include "brolt/util/errors.hpp"
+#include "expect_error.hpp"
 
 namespace brolt {
 namespace {
@@ -33,18 +34,9 @@ TEST(RenderTemplate, UnknownKeyIsKeyErrorAndLoneBraceValueError) {
         {"{}", ErrorKind::ValueError},
     };
     for (const auto& [text, kind] : cases) {
-        try {
-            render_template(text, {{"a", "1"}});
-            ADD_FAILURE() << "rendered: " << text;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.kind(), kind) << text;
-        }
+        EXPECT_EQ(error_kind([&] { render_template(text, {{"a", "1"}}); }), kind) << text;
     }
-    try {
-        render_template("x {author}", {});
-    } catch (const Error& error) {
-        EXPECT_EQ(error.display(), "'author'");
-    }
+    EXPECT_EQ(error_line([] { render_template("x {author}", {}); }), "KeyError: 'author'");
 }
 
 TEST(EmbeddedTemplates, MatchTheShippedFiles) {
