@@ -2,9 +2,31 @@
 
 import sys
 
-from brolt._cli import main
+from brolt._cli import (
+    cmd_build,
+    cmd_clean,
+    cmd_config_diff,
+    cmd_init,
+    cmd_lint,
+    cmd_requirements,
+    cmd_status,
+    cmd_test,
+    get_arg,
+    main,
+)
 
-__all__ = ["main"]
+__all__ = [
+    "cmd_build",
+    "cmd_clean",
+    "cmd_config_diff",
+    "cmd_init",
+    "cmd_lint",
+    "cmd_requirements",
+    "cmd_status",
+    "cmd_test",
+    "get_arg",
+    "main",
+]
 
 if __name__ == "__main__":
     sys.exit(main())

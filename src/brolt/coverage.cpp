@@ -47,28 +47,39 @@ class MarkerVerdicts {
 // The verdicts of one call, by the marker's normal form.
 using MarkerVerdictsByText = std::unordered_map<std::string, MarkerVerdicts>;
 
-// A parsed requirement with what the coverage tests ask of it again and
-// again worked out once: its marker's normal form, which decides marker
-// equality, and where its marker's verdicts are kept.
-class Entry {
+// A marker with what the coverage tests ask of it again and again worked out
+// once: its normal form, which decides marker equality, and where its
+// verdicts are kept.
+class CoverageMarker {
   public:
-    Entry(Requirement parsed, MarkerVerdictsByText& verdicts_by_text)
-        : requirement(std::move(parsed)),
-          marker_text(requirement.marker ? std::optional(requirement.marker->str()) : std::nullopt),
-          verdicts_(marker_text ? &verdicts_by_text[*marker_text] : nullptr) {}
+    CoverageMarker(std::optional<pep::Marker> marker, MarkerVerdictsByText& verdicts_by_text)
+        : marker_(std::move(marker)),
+          text_(marker_ ? std::optional(marker_->str()) : std::nullopt),
+          verdicts_(text_ ? &verdicts_by_text[*text_] : nullptr) {}
+
+    bool present() const { return marker_.has_value(); }
+    const std::optional<std::string>& text() const { return text_; }
 
     // The marker's value in environment `index` of `environments`, or none
     // when evaluating it fails there.
-    std::optional<bool> marker_holds(std::size_t index,
-                                     const std::vector<pep::Environment>& environments) const {
-        return verdicts_->holds(*requirement.marker, index, environments);
+    std::optional<bool> holds(std::size_t index,
+                              const std::vector<pep::Environment>& environments) const {
+        return verdicts_->holds(*marker_, index, environments);
     }
 
-    Requirement requirement;
-    std::optional<std::string> marker_text;
-
   private:
+    std::optional<pep::Marker> marker_;
+    std::optional<std::string> text_;
     MarkerVerdicts* verdicts_;
+};
+
+// A parsed requirement with its marker made ready for the coverage tests.
+struct Entry {
+    Entry(Requirement parsed, MarkerVerdictsByText& verdicts_by_text)
+        : requirement(std::move(parsed)), marker(requirement.marker, verdicts_by_text) {}
+
+    Requirement requirement;
+    CoverageMarker marker;
 };
 
 // Entries grouped under their canonical names: names in order of first
@@ -149,16 +160,16 @@ std::optional<std::string> exact_pin(const pep::SpecifierSet& spec) {
     return std::nullopt;
 }
 
-bool marker_covers(const Entry& expected, const Entry& actual, MarkerEnvironments& environments) {
-    if (expected.marker_text == actual.marker_text) return true;
-    if (!actual.requirement.marker) return true;
+bool markers_cover(const CoverageMarker& expected, const CoverageMarker& actual,
+                   MarkerEnvironments& environments) {
+    if (expected.text() == actual.text()) return true;
+    if (!actual.present()) return true;
     const auto& envs = environments.get();
     for (std::size_t index = 0; index < envs.size(); ++index) {
         // An environment the markers cannot be judged in is passed over.
-        auto exp_result =
-            expected.requirement.marker ? expected.marker_holds(index, envs) : std::optional(true);
+        auto exp_result = expected.present() ? expected.holds(index, envs) : std::optional(true);
         if (!exp_result) continue;
-        auto act_result = actual.marker_holds(index, envs);
+        auto act_result = actual.holds(index, envs);
         if (!act_result) continue;
         if (*exp_result && !*act_result) return false;
     }
@@ -174,7 +185,7 @@ bool extras_included(const Requirement& expected, const Requirement& actual) {
 }
 
 bool covers(const Entry& expected, const Entry& actual, MarkerEnvironments& environments) {
-    return marker_covers(expected, actual, environments) &&
+    return markers_cover(expected.marker, actual.marker, environments) &&
            extras_included(expected.requirement, actual.requirement) &&
            specifier_covers(expected.requirement.specifier, actual.requirement.specifier);
 }
@@ -223,6 +234,16 @@ std::vector<pep::Environment> generate_marker_environments(const std::string& re
                         {"platform_system", system}});
     }
     return envs;
+}
+
+bool marker_covers(const std::optional<pep::Marker>& exp_marker,
+                   const std::optional<pep::Marker>& act_marker,
+                   const std::string& requires_python) {
+    MarkerVerdictsByText verdicts_by_text;
+    const CoverageMarker expected(exp_marker, verdicts_by_text);
+    const CoverageMarker actual(act_marker, verdicts_by_text);
+    MarkerEnvironments environments(requires_python);
+    return markers_cover(expected, actual, environments);
 }
 
 std::vector<std::string> requirements_not_satisfied_by(const std::vector<std::string>& expected,

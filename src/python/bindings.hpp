@@ -20,6 +20,8 @@ namespace nb = nanobind;
 nb::object to_python(const toml::node& node);
 // None for an absent value, else to_python().
 nb::object optional_to_python(const toml::node* node);
+// The TOML array a Python list of TOML values stands for; none for None.
+std::optional<toml::array> optional_array_from_python(nb::handle list);
 
 // OS bytes (paths, arguments) as os.fsdecode() gives them, and back: str,
 // bytes or os.PathLike as os.fsencode() gives them.

@@ -9,7 +9,8 @@ namespace brolt::python {
 // The package directory holds the templates; learned from brolt.__file__.
 void use_package_templates() {
     nb::object file = nb::module_::import_("brolt").attr("__file__");
-    brolt::set_template_directory(fs_encoded(nb::module_::import_("os.path").attr("dirname")(file)));
+    brolt::set_template_directory(
+        fs_encoded(nb::module_::import_("os.path").attr("dirname")(file)));
 }
 
 namespace {

@@ -68,4 +68,28 @@ nb::object optional_to_python(const toml::node* node) {
     return node == nullptr ? nb::none() : to_python(*node);
 }
 
+std::optional<toml::array> optional_array_from_python(nb::handle list) {
+    if (list.is_none()) return std::nullopt;
+    toml::array array;
+    for (nb::handle entry : list) {
+        if (nb::isinstance<nb::bool_>(entry)) {
+            array.push_back(nb::cast<bool>(entry));
+        } else if (nb::isinstance<nb::int_>(entry)) {
+            array.push_back(nb::cast<std::int64_t>(entry));
+        } else if (nb::isinstance<nb::float_>(entry)) {
+            array.push_back(nb::cast<double>(entry));
+        } else if (nb::isinstance<nb::str>(entry)) {
+            array.push_back(text_from_python(entry));
+        } else if (nb::isinstance<nb::list>(entry)) {
+            // Lists and dicts are no set members: their kind alone decides.
+            array.push_back(toml::array());
+        } else if (nb::isinstance<nb::dict>(entry)) {
+            array.push_back(toml::table());
+        } else {
+            throw nb::type_error("list entries must be str, int, float, bool, list or dict");
+        }
+    }
+    return array;
+}
+
 }  // namespace brolt::python
