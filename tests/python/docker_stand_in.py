@@ -31,7 +31,9 @@ class DockerStandIn:
 
     def plan(self, statuses):
         """Exit statuses by call number, counting from 1: {2: 1} fails the second call."""
-        (self.directory / "plan.json").write_text(json.dumps({str(k): v for k, v in statuses.items()}))
+        (self.directory / "plan.json").write_text(
+            json.dumps({str(k): v for k, v in statuses.items()})
+        )
 
     @property
     def calls(self):
