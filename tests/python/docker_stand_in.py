@@ -2,7 +2,8 @@
 
 An executable named `docker` in its own directory, put first on PATH. Each call
 appends its argument list (the script argument kept whole) to a log and exits
-with the status planned for that call (0 when none is planned).
+with the status planned for that call (0 when none is planned); a call planned
+as "vanish" removes the program, as if Docker were uninstalled meanwhile.
 """
 
 import json
@@ -17,7 +18,11 @@ here = pathlib.Path(__file__).parent
 with open(here / "calls.jsonl", "a") as log:
     log.write(json.dumps(sys.argv[1:]) + "\\n")
 number = len((here / "calls.jsonl").read_text().splitlines())
-sys.exit(json.loads((here / "plan.json").read_text()).get(str(number), 0))
+status = json.loads((here / "plan.json").read_text()).get(str(number), 0)
+if status == "vanish":
+    pathlib.Path(__file__).unlink()
+    status = 0
+sys.exit(status)
 """
 
 
@@ -30,7 +35,8 @@ class DockerStandIn:
         self.plan({})
 
     def plan(self, statuses):
-        """Exit statuses by call number, counting from 1: {2: 1} fails the second call."""
+        """Exit statuses (or "vanish") by call number, counting from 1: {2: 1}
+        fails the second call."""
         (self.directory / "plan.json").write_text(
             json.dumps({str(k): v for k, v in statuses.items()})
         )

@@ -85,9 +85,9 @@ def test_sdist_then_pure_then_native_wheel(tool, docker, built_project):
     assert [p.name for p in (built_project / "dist").iterdir()] == ["demo-1.0.tar.gz"]
 
 
-def test_failing_build_stops_the_later_builds(tool, docker, built_project):
+def test_failing_build_stops_the_later_builds_and_keeps_earlier_ones(tool, docker, built_project):
     docker.plan({2: 1})
-    result = tool("build", "--wheel", "--native-wheel", cwd=built_project,
+    result = tool("build", "--sdist", "--wheel", "--native-wheel", cwd=built_project,
                   env=docker.environment())  # fmt: skip
     assert result.returncode == 1
     assert "Manylinux wheel built" not in result.stdout
@@ -96,6 +96,7 @@ def test_failing_build_stops_the_later_builds(tool, docker, built_project):
     )
     assert len(docker.calls) == 2
     assert result.stderr.splitlines()[-1].endswith("returned non-zero exit status 1.")
+    assert [p.name for p in (built_project / "dist").iterdir()] == ["demo-1.0.tar.gz"]
 
 
 def test_without_docker_after_the_environment(tool, docker, built_project):

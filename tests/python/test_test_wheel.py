@@ -159,6 +159,19 @@ def test_failing_container_run(tool, docker, project, arch, failing_call):
     assert last_line.endswith("returned non-zero exit status 3.")
 
 
+@pytest.mark.parametrize("arch", ["x86_64", "aarch64"])
+def test_docker_vanishing_after_the_check(tool, docker, project, arch):
+    project.write(f"dist/{PURE}")
+    docker.plan({1: "vanish"})
+    # Only the stand-in on PATH: no other docker program to fall back on.
+    env = {**docker.environment(), "PATH": str(docker.directory)}
+    result = tool("test", "--wheel", f"--arch={arch}", cwd=project.path, env=env)
+    assert result.returncode == 1
+    assert "FileNotFoundError: " in result.stderr.splitlines()[-1]
+    assert "docker" in result.stderr.splitlines()[-1]
+    assert docker.calls == [["--version"]]
+
+
 def test_failing_test_container_runs_after_the_announcement(native, docker, project):
     project.write(f"dist/{PURE}")
     docker.plan({2: 1})
