@@ -51,6 +51,8 @@ def wheel_lines(arch, libc, python):
          [(False, "manylinux_2_34_aarch64"), (True, "manylinux_2_34_aarch64")]),
         (["--wheel", "--arch=riscv64", "--setup="], "riscv64", "glibc", "3.11", "",
          [(False, "manylinux_2_39_riscv64")]),
+        (["--native-wheel", "--arch=armv7l", "--python=3.13"], "armv7l", "glibc", "3.13", "",
+         [(True, "manylinux_2_35_armv7l")]),
     ],
 )  # fmt: skip
 def test_container_builds(tool, docker, built_project, options, arch, libc, python, setup_lines,
