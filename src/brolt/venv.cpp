@@ -1,6 +1,7 @@
 #include "brolt/venv.hpp"
 
 #include "brolt/util/paths.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::venv {
 
@@ -42,14 +43,7 @@ void VirtualEnvironment::ensure_lint_tools() {
 
 void VirtualEnvironment::install(const std::vector<std::string>& extras) {
     std::string target = ".";
-    if (!extras.empty()) {
-        target += '[';
-        for (std::size_t i = 0; i < extras.size(); ++i) {
-            if (i > 0) target += ',';
-            target += extras[i];
-        }
-        target += ']';
-    }
+    if (!extras.empty()) target += "[" + join(extras, ",") + "]";
     spinner::spinner("Installing requirements", {pip_, "install", "--quiet", "--editable", target},
                      true);
 }

@@ -1,11 +1,12 @@
 """`brolt init`: values from options or prompts, files from the templates."""
 
-import shutil
+import signal
 import subprocess
 import sys
 from pathlib import Path
 
 import pytest
+from conftest import FRONT_DOORS
 from pty_session import PtySession
 
 import brolt
@@ -104,11 +105,14 @@ def test_file_in_place_of_the_package_directory_is_an_error(native, tmp_path):
     assert (tmp_path / "pyproject.toml").exists(), "what was created before the failure stays"
 
 
-def start_init(tmp_path, *args):
-    return PtySession([shutil.which("brolt"), "init", *args], cwd=tmp_path)
+@pytest.fixture(params=sorted(FRONT_DOORS))
+def start_init(request):
+    """Starts `init` on a pseudo-terminal through the native command or `python -m brolt`."""
+    command = FRONT_DOORS[request.param]()
+    return lambda tmp_path, *args: PtySession([*command, "init", *args], cwd=tmp_path)
 
 
-def test_prompts_at_a_terminal_for_each_missing_value_in_order(tmp_path):
+def test_prompts_at_a_terminal_for_each_missing_value_in_order(start_init, tmp_path):
     session = start_init(tmp_path, "--description", "Given", "--author-name", "")
     answers = {
         "Project name: ": "prompted",
@@ -130,13 +134,22 @@ def test_prompts_at_a_terminal_for_each_missing_value_in_order(tmp_path):
     assert (tmp_path / "prompted" / "__init__.py").exists()
 
 
-def test_end_of_input_at_a_prompt_is_an_error(tmp_path):
+def test_end_of_input_at_a_prompt_is_an_error(start_init, tmp_path):
     session = start_init(tmp_path)
     session.read_until("Project name: ")
     session.send_eof()
     status, output = session.finish()
     assert status == 1
     assert "EOFError" in output
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_interrupt_at_a_prompt_ends_init(start_init, tmp_path):
+    session = start_init(tmp_path)
+    session.read_until("Project name: ")
+    session.process.send_signal(signal.SIGINT)
+    status, output = session.finish()
+    assert status == -signal.SIGINT, output
     assert list(tmp_path.iterdir()) == []
 
 

@@ -6,6 +6,7 @@
 #include "brolt/pep/marker_tree.hpp"
 #include "brolt/pep/tokenizer.hpp"
 #include "brolt/util/errors.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::pep {
 namespace {
@@ -166,14 +167,7 @@ Requirement Requirement::parse(std::string_view text) {
 
 std::string Requirement::str() const {
     std::string out = name;
-    if (!extras.empty()) {
-        out += '[';
-        for (std::size_t i = 0; i < extras.size(); ++i) {
-            if (i > 0) out += ',';
-            out += extras[i];
-        }
-        out += ']';
-    }
+    if (!extras.empty()) out += "[" + join(extras, ",") + "]";
     out += specifier.str();
     if (url) {
         out += " @ ";

@@ -26,6 +26,12 @@ class Fd {
     bool is_open() const { return fd_ >= 0; }
     int get() const { return fd_; }
 
+    // Closes it now; it holds none afterwards.
+    void reset() {
+        close();
+        fd_ = -1;
+    }
+
   private:
     void close() {
         if (fd_ >= 0) ::close(fd_);

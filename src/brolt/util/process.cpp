@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "brolt/util/errors.hpp"
+#include "brolt/util/fd.hpp"
 #include "brolt/util/terminal.hpp"
 
 extern char** environ;
@@ -28,44 +29,15 @@ constexpr std::chrono::milliseconds interrupt_grace{250};
 
 std::atomic<InterruptCheck> interrupt_check{nullptr};
 
-void check_interrupt() {
-    if (InterruptCheck check = interrupt_check.load()) check();
-}
-
-// A descriptor we own, closed when it goes out of scope.
-class OwnedFd {
-  public:
-    explicit OwnedFd(int fd = -1) : fd_(fd) {}
-    ~OwnedFd() { reset(); }
-    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OwnedFd& operator=(OwnedFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool is_open() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
-
 struct Pipe {
-    OwnedFd read_end;
-    OwnedFd write_end;
+    Fd read_end;
+    Fd write_end;
 };
 
 Pipe make_pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw OsError(errno, "pipe");
-    return {OwnedFd(fds[0]), OwnedFd(fds[1])};
+    return {Fd(fds[0]), Fd(fds[1])};
 }
 
 std::vector<std::string> environment_entries(const Environment& env) {
@@ -133,11 +105,11 @@ int milliseconds_until(Clock::time_point deadline) {
 struct detail::Child {
     std::vector<std::string> args;
     pid_t pid = -1;
-    OwnedFd pidfd;
+    Fd pidfd;
     bool reaped = false;
     int returncode = 0;
-    OwnedFd stdout_pipe;
-    OwnedFd stderr_pipe;
+    Fd stdout_pipe;
+    Fd stderr_pipe;
     std::string stdout_text;
     std::string stderr_text;
 
@@ -162,7 +134,7 @@ struct detail::Child {
         int error = ::posix_spawnp(&pid, argv[0], settings.actions(), settings.attributes(),
                                    argv.data(), env ? envp.data() : environ);
         if (error != 0) throw OsError(error, args[0]);
-        pidfd = OwnedFd(::pidfd_open(pid, 0));
+        pidfd = Fd(::pidfd_open(pid, 0));
         if (!pidfd.is_open()) {
             int open_error = errno;
             kill_and_reap();
@@ -200,7 +172,7 @@ struct detail::Child {
             if (ended()) return true;
             pollfd watched[3];
             nfds_t count = 0;
-            for (const OwnedFd* fd : {&stdout_pipe, &stderr_pipe, &pidfd}) {
+            for (const Fd* fd : {&stdout_pipe, &stderr_pipe, &pidfd}) {
                 if (fd->is_open()) watched[count++] = {fd->get(), POLLIN, 0};
             }
             int timeout = deadline ? milliseconds_until(*deadline) : -1;
@@ -226,7 +198,7 @@ struct detail::Child {
         }
     }
 
-    static void read_some(OwnedFd& pipe, std::string& text) {
+    static void read_some(Fd& pipe, std::string& text) {
         char buffer[65536];
         ssize_t count = ::read(pipe.get(), buffer, sizeof buffer);
         if (count > 0) {
@@ -314,6 +286,10 @@ int Popen::returncode() const { return child_->returncode; }
 const std::string& Popen::stdout_text() const { return child_->stdout_text; }
 
 const std::string& Popen::stderr_text() const { return child_->stderr_text; }
+
+void check_interrupt() {
+    if (InterruptCheck check = interrupt_check.load()) check();
+}
 
 void set_interrupt_check(InterruptCheck check) { interrupt_check.store(check); }
 

@@ -69,4 +69,8 @@ class Popen {
 using InterruptCheck = void (*)();
 void set_interrupt_check(InterruptCheck check);
 
+// Runs the interrupt check, if one is set: for any other wait a signal
+// interrupts, such as a prompt's read.
+void check_interrupt();
+
 }  // namespace brolt::process

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "brolt/util/process.hpp"
+
 namespace brolt::terminal {
 namespace {
 
@@ -39,7 +41,10 @@ class DescriptorConsole : public Console {
         char c;
         for (;;) {
             ssize_t count = ::read(STDIN_FILENO, &c, 1);
-            if (count < 0 && errno == EINTR) continue;
+            if (count < 0 && errno == EINTR) {
+                process::check_interrupt();
+                continue;
+            }
             if (count <= 0) break;
             if (c == '\n') return line;
             line += c;
