@@ -4,7 +4,7 @@
 
 #include "brolt/util/errors.hpp"
 #include "brolt/util/terminal.hpp"
-#include "brolt/util/utf8.hpp"
+#include "brolt/util/text.hpp"
 
 namespace brolt::spinner {
 
@@ -16,16 +16,6 @@ const std::array<std::string, 10> SPINNER_FRAMES = {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Python's len() of the label: its characters, not its bytes.
-std::size_t characters(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        auto code = utf8::decode_at(text, i);
-        i += code ? code->length : 1;
-    }
-    return count;
-}
 
 std::string spinner_line(const std::string& action, std::size_t frame) {
     return action + ": [" + SPINNER_FRAMES[frame] + "]";
@@ -71,7 +61,7 @@ process::CompletedProcess spinner(const std::string& action, const std::vector<s
         terminal::write_out("\r" + spinner_line(action, frame));
         terminal::flush();
     }
-    terminal::write_out("\r" + std::string(characters(action) + 4 + 1, ' ') + "\r");
+    terminal::write_out("\r" + spaces(python_len(action) + 4 + 1) + "\r");
     process::CompletedProcess completed{args, child.returncode(), child.stdout_text(),
                                         child.stderr_text()};
     if (chronic && completed.returncode != 0) {

@@ -28,6 +28,7 @@ std::optional<toml::array> optional_array_from_python(nb::handle list);
 nb::str fs_decoded(const std::string& bytes);
 nb::list fs_decoded(const std::vector<std::string>& items);
 std::string fs_encoded(nb::handle value);
+std::vector<std::string> fs_encoded_list(nb::handle items);
 
 // Bytes a child wrote, decoded as UTF-8 with replacement characters; None
 // for a stream that was not captured.

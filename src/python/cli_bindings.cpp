@@ -10,16 +10,9 @@ using argparse::Namespace;
 // The argument texts as the operating system's bytes: `argv`, or the
 // process's own arguments after the program name when it is None.
 std::vector<std::string> argument_bytes(nb::handle argv) {
-    std::vector<std::string> args;
-    if (argv.is_none()) {
-        nb::list process_args = nb::module_::import_("sys").attr("argv");
-        for (std::size_t i = 1; i < process_args.size(); ++i) {
-            args.push_back(fs_encoded(process_args[i]));
-        }
-    } else {
-        for (nb::handle arg : argv) args.push_back(fs_encoded(arg));
-    }
-    return args;
+    if (!argv.is_none()) return fs_encoded_list(argv);
+    nb::object process_args = nb::module_::import_("sys").attr("argv");
+    return fs_encoded_list(process_args[nb::slice(nb::int_(1), nb::none(), nb::none())]);
 }
 
 int cli_main(nb::handle argv) {
@@ -39,7 +32,7 @@ Namespace namespace_from_python(nb::handle args) {
         } else if (nb::isinstance<nb::bool_>(value)) {
             parsed.set(dest, nb::cast<bool>(value));
         } else if (nb::isinstance<nb::list>(value)) {
-            parsed.set(dest, argument_bytes(value));
+            parsed.set(dest, fs_encoded_list(value));
         } else {
             parsed.set(dest, fs_encoded(value));
         }

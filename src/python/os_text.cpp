@@ -34,6 +34,12 @@ std::string text_from_python(nb::handle text) {
     return std::string(bytes.c_str(), bytes.size());
 }
 
+std::vector<std::string> fs_encoded_list(nb::handle items) {
+    std::vector<std::string> encoded;
+    for (nb::handle item : items) encoded.push_back(fs_encoded(item));
+    return encoded;
+}
+
 nb::str decoded_text(const std::string& bytes) {
     PyObject* text =
         PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");

@@ -6,12 +6,6 @@ namespace {
 
 using brolt::venv::VirtualEnvironment;
 
-std::vector<std::string> fs_encoded_list(nb::handle items) {
-    std::vector<std::string> encoded;
-    for (nb::handle item : items) encoded.push_back(fs_encoded(item));
-    return encoded;
-}
-
 std::optional<process::Environment> environment_from(nb::handle env) {
     if (env.is_none()) return std::nullopt;
     process::Environment entries;
@@ -61,7 +55,7 @@ void bind_venv(nb::module_& package) {
         .def(
             "_spinner",
             [](const VirtualEnvironment&, nb::handle action, nb::args args, bool chronic) {
-                std::string label = nb::cast<std::string>(action);
+                std::string label = text_from_python(action);
                 auto arguments = fs_encoded_list(args);
                 return completed_process(
                     run_core([&] { return spinner::spinner(label, arguments, chronic); }));
@@ -79,7 +73,7 @@ void bind_venv(nb::module_& package) {
             "install",
             [](VirtualEnvironment& v, nb::args extras) {
                 std::vector<std::string> names;
-                for (nb::handle extra : extras) names.push_back(nb::cast<std::string>(extra));
+                for (nb::handle extra : extras) names.push_back(text_from_python(extra));
                 run_core([&] { v.install(names); });
             },
             nb::arg("extras"))
