@@ -1079,7 +1079,7 @@ TOML_IMPL_NAMESPACE_START
 		std::string recording_buffer; // for diagnostics
 		bool recording = false, recording_whitespace = true;
 		std::string_view current_scope;
-		size_t nested_values = {};
+		size_t nested_values = {}; // [brolt] depth in the document of the value being parsed
 #if !TOML_EXCEPTIONS
 		mutable optional<parse_error> err;
 #endif
@@ -3189,8 +3189,14 @@ TOML_IMPL_NAMESPACE_START
 
 			// check if each parent is a table/table array, or can be created implicitly as a table.
 			table* parent = &root;
+			size_t depth  = 0; // [brolt]
 			for (size_t i = 0, e = key_buffer.size() - 1u; i < e; i++)
 			{
+				if TOML_UNLIKELY(++depth > max_nested_values) // [brolt]
+					set_error_and_return_default("exceeded maximum nested value depth of "sv,
+												 max_nested_values,
+												 " (TOML_MAX_NESTED_VALUES)"sv);
+
 				const std::string_view segment = key_buffer[i];
 				auto pit					   = parent->lower_bound(segment);
 
@@ -3216,6 +3222,7 @@ TOML_IMPL_NAMESPACE_START
 						TOML_ASSERT(!arr->empty());
 						TOML_ASSERT(arr->back().is_table());
 						parent = &arr->back().ref_cast<table>();
+						depth++; // [brolt]
 					}
 					else
 					{
@@ -3244,6 +3251,13 @@ TOML_IMPL_NAMESPACE_START
 					parent = &p;
 				}
 			}
+
+			// [brolt] the key-value pairs that follow go in at this depth
+			nested_values = depth + (is_arr ? 2u : 1u);
+			if TOML_UNLIKELY(nested_values > max_nested_values)
+				set_error_and_return_default("exceeded maximum nested value depth of "sv,
+											 max_nested_values,
+											 " (TOML_MAX_NESTED_VALUES)"sv);
 
 			const auto last_segment = key_buffer.back();
 			auto it					= parent->lower_bound(last_segment);
@@ -3375,6 +3389,13 @@ TOML_IMPL_NAMESPACE_START
 			if (is_value_terminator(*cp))
 				set_error_and_return_default("expected value, saw '"sv, to_sv(*cp), "'"sv);
 
+			// [brolt] each dotted key segment is one more level of nesting
+			const size_t dotted_depth = key_buffer.size() - 1u;
+			if TOML_UNLIKELY(nested_values + key_buffer.size() > max_nested_values)
+				set_error_and_return_default("exceeded maximum nested value depth of "sv,
+											 max_nested_values,
+											 " (TOML_MAX_NESTED_VALUES)"sv);
+
 			// if it's a dotted kvp we need to spawn the parent sub-tables if necessary,
 			// and set the target table to the second-to-last one in the chain
 			if (key_buffer.size() > 1u)
@@ -3435,7 +3456,9 @@ TOML_IMPL_NAMESPACE_START
 			auto last_key = make_key(key_buffer.size() - 1u);
 
 			// now we can actually parse the value
+			nested_values += dotted_depth; // [brolt]
 			node_ptr val = parse_value();
+			nested_values -= dotted_depth; // [brolt]
 			return_if_error({});
 
 			tbl->emplace_hint<node_ptr>(it, std::move(last_key), std::move(val));
