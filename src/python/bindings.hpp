@@ -2,7 +2,7 @@
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/string.h>
-#include <toml++/toml.h>
+#include <toml++/toml.hpp>
 
 #include <exception>
 #include <optional>

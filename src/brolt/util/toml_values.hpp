@@ -1,6 +1,6 @@
 #pragma once
 
-#include <toml++/toml.h>
+#include <toml++/toml.hpp>
 
 #include <string>
 #include <vector>
