@@ -92,6 +92,7 @@ def test_wheel_holds_the_package_and_the_native_command(wheel):
         r"brolt/pyproject\.toml\.tpl",
         r"brolt/build\.yml\.tpl",
         r"brolt-[^/]*\.data/scripts/brolt",
+        r"brolt-[^/]*\.dist-info/licenses/third_party/tomlplusplus/LICENSE",
     ]
     for pattern in expected:
         assert any(re.fullmatch(pattern, name) for name in names), (pattern, names)
