@@ -13,7 +13,7 @@ FRONT_DOORS = {
 }
 
 
-def run_brolt(command, *args, cwd=None, input=None, env=None):
+def run_brolt(command, *args, cwd=None, input=None, env=None, timeout=120):
     """Runs the tool with `args`; returns the CompletedProcess (text, captured)."""
     return subprocess.run(
         [*command, *args],
@@ -24,7 +24,7 @@ def run_brolt(command, *args, cwd=None, input=None, env=None):
         text=True,
         env=env,
         stdin=None if input is not None else subprocess.DEVNULL,
-        timeout=120,
+        timeout=timeout,
     )
 
 
@@ -75,3 +75,63 @@ def docker(tmp_path_factory):
     from docker_stand_in import DockerStandIn
 
     return DockerStandIn(tmp_path_factory.mktemp("docker-stand-in"))
+
+
+@pytest.fixture(scope="session", autouse=True)
+def pip_cache(tmp_path_factory):
+    """One pip cache for every environment the suite makes, kept with the build."""
+    build_dir = os.environ.get("BROLT_BUILD_DIR")
+    cache = (
+        os.path.join(build_dir, "pip-cache") if build_dir else tmp_path_factory.mktemp("pip-cache")
+    )
+    previous = os.environ.get("PIP_CACHE_DIR")
+    os.environ["PIP_CACHE_DIR"] = str(cache)
+    yield cache
+    if previous is None:
+        del os.environ["PIP_CACHE_DIR"]
+    else:
+        os.environ["PIP_CACHE_DIR"] = previous
+
+
+@pytest.fixture(scope="session")
+def alpha(tmp_path_factory, pip_cache):
+    """The setuptools project with its .venv, made by the native `requirements test`."""
+    from local_projects import write_alpha
+
+    root = write_alpha(tmp_path_factory.mktemp("alpha"))
+    made = run_brolt([shutil.which("brolt")], "requirements", "test", cwd=root, timeout=600)
+    return SharedProject(root, made)
+
+
+@pytest.fixture(scope="session")
+def beta(tmp_path_factory, pip_cache):
+    """The hatchling project with its .venv, made by `python -m brolt status` (Docker
+    answering through the stand-in)."""
+    from docker_stand_in import DockerStandIn
+    from local_projects import write_beta
+
+    root = write_beta(tmp_path_factory.mktemp("beta"))
+    docker = DockerStandIn(tmp_path_factory.mktemp("beta-docker"))
+    made = run_brolt(
+        FRONT_DOORS["python"](), "status", cwd=root, env=docker.environment(), timeout=600
+    )
+    return SharedProject(root, made)
+
+
+class SharedProject:
+    """A sample project shared by the session, and how its .venv was made."""
+
+    def __init__(self, path, made):
+        self.path = path
+        self.made = made
+        self.venv = path / ".venv"
+
+    def python(self, *args):
+        """Runs the project's environment interpreter; returns the CompletedProcess."""
+        return subprocess.run(
+            [str(self.venv / "bin" / "python"), *args],
+            capture_output=True,
+            text=True,
+            check=False,
+            cwd=self.path,
+        )

@@ -1,16 +1,33 @@
 """A child process on a real pseudo-terminal, driven by what it shows."""
 
+import fcntl
 import os
 import select
 import subprocess
+import termios
 import time
 
 
+def _take_controlling_terminal():
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
 class PtySession:
-    def __init__(self, args, cwd):
+    def __init__(self, args, cwd, env=None, controlling=False):
+        """`controlling`: the terminal becomes the child's controlling terminal in a
+        session of its own, so Ctrl-C typed there reaches its process group."""
         self.master, slave = os.openpty()
         self.process = subprocess.Popen(
-            args, cwd=cwd, stdin=slave, stdout=slave, stderr=slave, close_fds=True
+            args,
+            cwd=cwd,
+            env=env,
+            stdin=slave,
+            stdout=slave,
+            stderr=slave,
+            close_fds=True,
+            start_new_session=controlling,
+            # The test process runs no threads of its own.
+            preexec_fn=_take_controlling_terminal if controlling else None,  # noqa: PLW1509
         )
         os.close(slave)
         self.output = b""
@@ -29,6 +46,10 @@ class PtySession:
 
     def send_eof(self):
         os.write(self.master, b"\x04")
+
+    def interrupt(self):
+        """Types Ctrl-C."""
+        os.write(self.master, b"\x03")
 
     def finish(self, timeout=30):
         """Waits for the child, draining its output; returns (status, all output)."""
