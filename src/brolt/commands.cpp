@@ -6,6 +6,7 @@
 #include "brolt/config.hpp"
 #include "brolt/util/errors.hpp"
 #include "brolt/util/terminal.hpp"
+#include "brolt/util/text.hpp"
 #include "brolt/venv.hpp"
 #include "brolt/wheel.hpp"
 
@@ -34,9 +35,8 @@ std::vector<std::string> validate_extras(const config::ProjectConfig& config,
     std::sort(available.begin(), available.end());
     for (const auto& extra : extras) {
         if (std::binary_search(available.begin(), available.end(), extra)) continue;
-        std::string names;
-        for (const auto& name : available) names += (names.empty() ? "" : ", ") + name;
-        throw Error(ErrorKind::ValueError, "Unknown extra '" + extra + "'. Available: " + names);
+        throw Error(ErrorKind::ValueError,
+                    "Unknown extra '" + extra + "'. Available: " + join(available, ", "));
     }
     return extras;
 }
