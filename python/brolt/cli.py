@@ -13,6 +13,7 @@ from brolt._cli import (
     cmd_test,
     get_arg,
     main,
+    validate_extras,
 )
 
 __all__ = [
@@ -26,6 +27,7 @@ __all__ = [
     "cmd_test",
     "get_arg",
     "main",
+    "validate_extras",
 ]
 
 if __name__ == "__main__":

@@ -85,7 +85,8 @@ int cmd_lint(const Namespace& args, const ArgumentParser&) { return not_built_ye
 int cmd_status(const Namespace&, const ArgumentParser&) {
     config::ProjectConfig config;
     auto venv = venv::get_venv();
-    terminal::print("Project: " + config.name() + "-" + config.version());
+    const std::string& name = config.name();
+    terminal::print("Project: " + name + "-" + config.version());
     terminal::print(std::string("Docker: ") + (wheel::check_docker() ? "installed" : "missing"));
     terminal::print(std::string("Venv: ") + (venv.exists() ? "installed" : "missing"));
     return 0;

@@ -30,9 +30,9 @@ nb::list fs_decoded(const std::vector<std::string>& items);
 std::string fs_encoded(nb::handle value);
 std::vector<std::string> fs_encoded_list(nb::handle items);
 
-// Bytes a child wrote, decoded as UTF-8 with replacement characters; None
-// for a stream that was not captured.
-nb::str decoded_text(const std::string& bytes);
+// Bytes a child wrote, or text shown, decoded as UTF-8 with replacement
+// characters; optional_text() gives None for a stream that was not captured.
+nb::str decoded_text(std::string_view bytes);
 nb::object optional_text(const std::optional<std::string>& bytes);
 
 // The core's UTF-8 text as a str, undecodable bytes as lone surrogates.

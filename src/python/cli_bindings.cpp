@@ -84,6 +84,14 @@ nb::object get_arg(nb::handle value, nb::handle prompt) {
     return answer ? nb::object(text_to_python(*answer)) : nb::none();
 }
 
+// Returns the very list given when every name is one of the project's groups.
+nb::object validate_extras(const config::ProjectConfig& config, nb::handle extras) {
+    std::vector<std::string> names;
+    for (nb::handle extra : extras) names.push_back(text_from_python(extra));
+    run_core([&] { cli::validate_extras(config, names); });
+    return nb::borrow(extras);
+}
+
 }  // namespace
 
 void bind_cli(nb::module_& package) {
@@ -91,6 +99,7 @@ void bind_cli(nb::module_& package) {
     cli.def("main", &cli_main, nb::arg("argv") = nb::none());
     bind_handlers(cli);
     cli.def("get_arg", &get_arg, nb::arg("value").none(), nb::arg("prompt"));
+    cli.def("validate_extras", &validate_extras, nb::arg("config"), nb::arg("extras"));
 }
 
 }  // namespace brolt::python

@@ -22,7 +22,9 @@ class PythonConsole : public terminal::Console {
         nb::gil_scoped_acquire gil;
         nb::object file = sys_stream(stream == Stream::out ? "stdout" : "stderr");
         if (file.is_none()) return;
-        file.attr("write")(text_to_python(text));
+        // Shown text that is not UTF-8 (a child's output, say) is shown with
+        // replacement characters rather than failing in the stream's encoder.
+        file.attr("write")(decoded_text(text));
         file.attr("flush")();
     }
 

@@ -40,7 +40,7 @@ std::vector<std::string> fs_encoded_list(nb::handle items) {
     return encoded;
 }
 
-nb::str decoded_text(const std::string& bytes) {
+nb::str decoded_text(std::string_view bytes) {
     PyObject* text =
         PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");
     if (text == nullptr) throw nb::python_error();

@@ -1,6 +1,7 @@
 """`requirements`, `test`, `build` and `status` end to end on real projects, real
 virtual environments and real installs from the package index."""
 
+import io
 import os
 import subprocess
 
@@ -8,6 +9,9 @@ import pytest
 from conftest import run_brolt
 from docker_stand_in import DockerStandIn
 from local_projects import BETA, write_alpha
+
+from brolt.cli import validate_extras
+from brolt.config import ProjectConfig
 
 PREPARE = ["Ensuring pip is installed...", "Upgrading pip..."]
 CREATE = ["Creating virtual environment...", *PREPARE]
@@ -84,6 +88,14 @@ def test_requirements_with_an_unknown_extra_fails_before_the_venv(
     assert result.stdout == ""
     assert last_error_line(result) == f"ValueError: {message}"
     assert not (tmp_path / ".venv").exists()
+
+
+def test_validate_extras_returns_the_very_list_given():
+    config = ProjectConfig(io.BytesIO(BETA.encode()))
+    extras = ["test", "dev", "test"]
+    assert validate_extras(config, extras) is extras
+    with pytest.raises(ValueError, match=r"^Unknown extra 'web'\. Available: dev, test$"):
+        validate_extras(config, ["dev", "web", "docs"])
 
 
 @pytest.mark.parametrize("command", [["requirements"], ["status"]])

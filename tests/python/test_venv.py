@@ -71,6 +71,14 @@ def test_chronic_run_shows_a_failure_and_raises_called_process_error(venv, capfd
     assert capfd.readouterr() == ("out\n\n", "err\n\n")
 
 
+def test_a_failures_output_that_is_not_utf8_is_shown_with_replacement(venv, capsys):
+    script = "printf 'a\\377b'; printf '\\376' >&2; exit 1"
+    with pytest.raises(subprocess.CalledProcessError) as raised:
+        venv._chronic("sh", "-c", script)
+    assert (raised.value.stdout, raised.value.stderr) == ("a\ufffdb", "\ufffd")
+    assert capsys.readouterr() == ("a\ufffdb\n", "\ufffd\n")
+
+
 def test_quiet_helpers_off_a_terminal(venv, capfd):
     completed = venv._spinner("Counting", "sh", "-c", "echo one; exit 2")
     assert (completed.returncode, completed.stdout, completed.stderr) == (2, "one\n", "")
