@@ -182,4 +182,3 @@ def test_ctrl_c_while_the_native_tool_creates_the_venv(tmp_path):
     status, output = session.finish(timeout=10)
     assert status == -2, output
     assert "Error" not in output
-
