@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -26,6 +27,10 @@ using Clock = std::chrono::steady_clock;
 // How long a child that shares our interrupt is given to end on its own
 // before it is killed, as Python's subprocess gives it.
 constexpr std::chrono::milliseconds interrupt_grace{250};
+
+// A signal meant for the process may wake another of its threads rather
+// than the waiting one, so a wait also runs the interrupt check this often.
+constexpr std::chrono::milliseconds interrupt_interval{100};
 
 std::atomic<InterruptCheck> interrupt_check{nullptr};
 
@@ -175,14 +180,15 @@ struct detail::Child {
             for (const Fd* fd : {&stdout_pipe, &stderr_pipe, &pidfd}) {
                 if (fd->is_open()) watched[count++] = {fd->get(), POLLIN, 0};
             }
-            int timeout = deadline ? milliseconds_until(*deadline) : -1;
+            int timeout = static_cast<int>(interrupt_interval.count());
+            if (deadline) timeout = std::min(timeout, milliseconds_until(*deadline));
             int ready = ::poll(watched, count, timeout);
             if (ready < 0) {
                 if (errno == EINTR) continue;
                 throw OsError(errno, "poll");
             }
             if (ready == 0) {
-                if (timeout == 0 || milliseconds_until(*deadline) == 0) return false;
+                if (deadline && milliseconds_until(*deadline) == 0) return false;
                 continue;
             }
             for (nfds_t i = 0; i < count; ++i) {

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 #include "brolt/util/errors.hpp"
 #include "expect_error.hpp"
@@ -186,6 +188,25 @@ TEST(InterruptCheck, AbandonsEveryKindOfWaitAndLeavesNoChild) {
         EXPECT_THROW(child.wait(100ms), Interrupted);
     }
     set_interrupt_check(nullptr);
+    expect_no_children();
+}
+
+std::atomic<bool> interrupt_noted{false};
+
+TEST(InterruptCheck, RunsWhileAWaitSeesNoSignal) {
+    // Ctrl-C noted on another thread, as when the signal wakes that one.
+    set_interrupt_check([] {
+        if (interrupt_noted) throw Interrupted();
+    });
+    std::thread noting([] {
+        std::this_thread::sleep_for(200ms);
+        interrupt_noted = true;
+    });
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(run(sh("sleep 30"), {.capture_output = true}), Interrupted);
+    noting.join();
+    set_interrupt_check(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the check waited for the child";
     expect_no_children();
 }
 
