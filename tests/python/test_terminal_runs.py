@@ -8,6 +8,7 @@ import time
 from pathlib import Path
 
 import pytest
+from local_projects import BETA
 from pty_session import PtySession
 
 from brolt.venv import SPINNER_FRAMES
@@ -128,18 +129,7 @@ def test_ctrl_c_during_a_spinner_from_python(alpha, tmp_path):
     assert_gone(pid)
 
 
-SLEEPER = """\
-[build-system]
-requires = ["hatchling>=1.26"]
-build-backend = "hatchling.build"
-
-[project]
-name = "sleeper"
-version = "0.1"
-
-[project.optional-dependencies]
-test = ["pytest>=8"]
-"""
+SLEEPER = BETA.replace('name = "beta"', 'name = "sleeper"')
 
 SLEEPING_TEST = f"""\
 import sys
