@@ -10,6 +10,13 @@ requires-python = "{python_version}"
 license = "{license_spdx}"
 authors = [{{ name = "{author_name}", email = "{author_email}" }}]
 dependencies = []
+classifiers = [
+    "Development Status :: 3 - Alpha",
+    "Programming Language :: Python :: 3",
+    "Programming Language :: Python :: 3.11",
+    "Programming Language :: Python :: 3.12",
+    "Programming Language :: Python :: 3.13",
+]
 
 [project.optional-dependencies]
 test = ["pytest>=8"]
