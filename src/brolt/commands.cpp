@@ -4,6 +4,8 @@
 
 #include "brolt/build.hpp"
 #include "brolt/config.hpp"
+#include "brolt/lint.hpp"
+#include "brolt/venv.hpp"
 #include "brolt/util/errors.hpp"
 #include "brolt/util/terminal.hpp"
 #include "brolt/util/text.hpp"
@@ -80,7 +82,11 @@ int cmd_clean(const Namespace&, const ArgumentParser&) {
     return 0;
 }
 
-int cmd_lint(const Namespace& args, const ArgumentParser&) { return not_built_yet(args); }
+int cmd_lint(const Namespace& args, const ArgumentParser&) {
+    venv::VirtualEnvironment venv = venv::get_venv();
+    config::ProjectConfig config;
+    return lint::run_lint(venv, config, args.flag("fix"));
+}
 
 int cmd_status(const Namespace&, const ArgumentParser&) {
     config::ProjectConfig config;

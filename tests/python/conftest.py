@@ -37,6 +37,12 @@ def tool(request):
     return lambda *args, **kwargs: run_brolt(command, *args, **kwargs)
 
 
+@pytest.fixture(params=sorted(FRONT_DOORS))
+def front_door(request):
+    """The command line of the installed tool: the native command or `python -m brolt`."""
+    return FRONT_DOORS[request.param]()
+
+
 @pytest.fixture
 def native():
     """Runs the installed native command only."""

@@ -1,5 +1,6 @@
 #include "brolt/util/paths.hpp"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,18 @@ std::filesystem::path current_directory() {
     auto directory = std::filesystem::current_path(error);
     if (error) throw Error(ErrorKind::FileNotFoundError, "[Errno 2] " + error.message());
     return directory;
+}
+
+std::filesystem::path executable_path() {
+    return std::filesystem::canonical("/proc/self/exe");
+}
+
+std::filesystem::path file_holding(const void* address) {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        throw Error(ErrorKind::RuntimeError, "no loaded file holds the running code");
+    }
+    return info.dli_fname;
 }
 
 bool exists(const std::filesystem::path& path) {

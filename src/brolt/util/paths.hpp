@@ -23,6 +23,13 @@ std::string absolute_path(std::string_view path);
 // that exists, the rest kept as it stands.
 std::string real_path(const std::string& absolute);
 
+// The real path of the running program (/proc/self/exe).
+std::filesystem::path executable_path();
+
+// The file whose loaded code holds `address`: the program or a shared library
+// (an extension module), as the loader named it.
+std::filesystem::path file_holding(const void* address);
+
 // os.chdir, failing with the OS error for `path`.
 void change_directory(const std::string& path);
 

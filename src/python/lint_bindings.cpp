@@ -1,0 +1,45 @@
+#include <nanobind/stl/vector.h>
+
+#include "brolt/lint.hpp"
+#include "brolt/util/paths.hpp"
+#include "python/bindings.hpp"
+
+namespace brolt::python {
+namespace {
+
+using brolt::config::ProjectConfig;
+using brolt::venv::VirtualEnvironment;
+
+nb::tuple run_lint_async(const VirtualEnvironment& venv, const std::string& tool, nb::args args) {
+    std::vector<std::string> arguments;
+    for (nb::handle arg : args) arguments.push_back(nb::cast<std::string>(arg));
+    lint::TaskResult result = run_core([&] {
+        nb::gil_scoped_release release;
+        return lint::run_lint_async(venv, tool, arguments);
+    });
+    return nb::make_tuple(result.returncode, decoded_text(result.stdout_text),
+                          decoded_text(result.stderr_text));
+}
+
+int run_lint(VirtualEnvironment& venv, const ProjectConfig& config, nb::handle fix) {
+    int fix_on = PyObject_IsTrue(fix.ptr());
+    if (fix_on < 0) throw nb::python_error();
+    return run_core([&] {
+        nb::gil_scoped_release release;
+        return lint::run_lint(venv, config, fix_on != 0);
+    });
+}
+
+}  // namespace
+
+void bind_lint(nb::module_& package) {
+    // The extension module is the file that holds this code.
+    lint::set_module_file(file_holding(reinterpret_cast<const void*>(&bind_lint)));
+    nb::module_ lint = register_submodule(package, "lint");
+    lint.attr("MODULE_PATH") = lint::module_path();
+    lint.def("run_lint_async", &run_lint_async, nb::arg("venv"), nb::arg("tool"), nb::arg("args"));
+    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"),
+             nb::arg("fix") = false);
+}
+
+}  // namespace brolt::python
