@@ -119,7 +119,9 @@ TaskResult run_lint_async(const venv::VirtualEnvironment& venv, const std::strin
     }
     std::vector<std::string> command{"-um", tool};
     command.insert(command.end(), args.begin(), args.end());
-    return task_result(venv.run(command, {.capture_output = true}));
+    venv::VirtualEnvironment::RunOptions options;
+    options.capture_output = true;
+    return task_result(venv.run(command, options));
 }
 
 int run_lint(venv::VirtualEnvironment& venv, const config::ProjectConfig& config, bool fix) {

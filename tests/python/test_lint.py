@@ -41,25 +41,25 @@ def test_fresh_project_passes_every_linter(tool, fresh_project):
 @pytest.mark.slow
 def test_findings_are_reported_and_fix_mends_ruffs(tool, tmp_path):
     project = init_project(tmp_path / "flawed", "flawed")
-    (project / "flawed" / "__init__.py").write_text("import os\n")
+    package = project / "flawed" / "__init__.py"
+    package.write_text('GREETING = f"hello"\n')
     pyproject = project / "pyproject.toml"
     text = pyproject.read_text()
-    pyproject.write_text(
-        text.replace('[tool.ruff]\nexclude = [".venv", ', "[tool.ruff]\nexclude = [")
-    )
+    old_exclude = '[tool.pyright]\nexclude = [".venv", "build", "dist"]'
+    pyproject.write_text(text.replace(old_exclude, old_exclude.replace('"build", ', "")))
 
     result = tool("lint", cwd=project)
     assert result.returncode == 2, result.stdout + result.stderr
     report = result.stdout.split("Running linters...\n")[1]
     ruff_part, rest = report.split("basedpyright: PASS\ndodgy: PASS\npyroma: PASS\n")
-    assert ruff_part.startswith("ruff: FAIL (1)\n") and "F401" in ruff_part
+    assert ruff_part.startswith("ruff: FAIL (1)\n") and "F541" in ruff_part
     assert rest == (
         "brolt: FAIL (1)\n"
-        "tool.ruff.exclude: expected ['.venv', 'build', 'dist'], got ['build', 'dist']\n\n"
+        "tool.pyright.exclude: expected ['.venv', 'build', 'dist'], got ['.venv', 'dist']\n\n"
         "2 failed\n"
     )
 
     fixed = tool("lint", "--fix", cwd=project)
     assert fixed.returncode == 1, fixed.stdout + fixed.stderr
     assert "ruff: PASS\n" in fixed.stdout and fixed.stdout.endswith("1 failed\n")
-    assert "import os" not in (project / "flawed" / "__init__.py").read_text()
+    assert package.read_text() == 'GREETING = "hello"\n'

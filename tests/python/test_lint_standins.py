@@ -167,12 +167,17 @@ def test_self_check_missing_from_path_fails_after_the_other_tools(front_door, pr
 def test_ctrl_c_stops_promptly_after_the_tools_have_ended(front_door, project):
     slow = {name: (60, 0) for name in TOOLS}
     session = PtySession([*front_door, "lint"], project, environment(project, slow))
-    session.read_until(f"brolt: [{FRAMES[2]}]", timeout=120)
+    session.read_until(f"brolt: [{FRAMES[1]}]", timeout=120)
+    pids = project / "pids.log"
+    deadline = time.monotonic() + 30
+    while len(pids.read_text().split() if pids.exists() else []) < len(TOOLS):
+        assert time.monotonic() < deadline, "the stand-ins never started"
+        time.sleep(0.05)
     started = time.monotonic()
     session.send_interrupt()
     status = session.process.wait(timeout=10)
     elapsed = time.monotonic() - started
-    notes = (project / "pids.log").read_text().splitlines()
+    notes = pids.read_text().splitlines()
     session.finish()
     assert status == -2
     assert elapsed < 3
