@@ -58,7 +58,7 @@ version = "0.1.0"
 
 [project.optional-dependencies]
 lint = []
-web = ["pip<1"]
+web = ["pip>999"]
 test = []
 
 [tool.pyright]

@@ -10,6 +10,7 @@ import time
 from pathlib import Path
 
 import pytest
+from conftest import run_brolt
 from lint_standins import TOOLS, environment, make_project
 from pty_session import PtySession
 
@@ -120,15 +121,7 @@ def test_self_check_gets_module_path_first_on_pythonpath(
 ):
     extra = {} if old_path is None else {"PYTHONPATH": old_path}
     env = environment(project, {"ruff": (0, 1), "brolt": (0, 3)}, **extra)
-    result = subprocess.run(
-        [*front_door, "lint", *(["--fix"] if fix else [])],
-        check=False,
-        cwd=project,
-        env=env,
-        capture_output=True,
-        text=True,
-        timeout=180,
-    )
+    result = run_brolt(front_door, "lint", *(["--fix"] if fix else []), cwd=project, env=env)
     assert result.returncode == 2, result.stderr
     self_check_path = module_path(front_door) + ":" + (old_path or "")
     assert result.stdout.endswith(
@@ -146,15 +139,7 @@ def test_self_check_gets_module_path_first_on_pythonpath(
 def test_self_check_missing_from_path_fails_after_the_other_tools(front_door, project):
     env = environment(project, {"ruff": (0.5, 0)}, PATH="/usr/bin:/bin")
     assert shutil.which("brolt", path=env["PATH"]) is None
-    result = subprocess.run(
-        [*front_door, "lint"],
-        check=False,
-        cwd=project,
-        env=env,
-        capture_output=True,
-        text=True,
-        timeout=180,
-    )
+    result = run_brolt(front_door, "lint", cwd=project, env=env)
     assert result.returncode == 1
     assert result.stdout.endswith(
         "Running linters...\nruff: PASS\nbasedpyright: PASS\ndodgy: PASS\npyroma: PASS\n"
