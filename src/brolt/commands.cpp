@@ -5,7 +5,6 @@
 #include "brolt/build.hpp"
 #include "brolt/config.hpp"
 #include "brolt/lint.hpp"
-#include "brolt/venv.hpp"
 #include "brolt/util/errors.hpp"
 #include "brolt/util/terminal.hpp"
 #include "brolt/util/text.hpp"
@@ -14,11 +13,6 @@
 
 namespace brolt::cli {
 namespace {
-
-int not_built_yet(const Namespace& args) {
-    throw Error(ErrorKind::NotImplementedError,
-                "'brolt " + args.text("command") + "' is not built yet");
-}
 
 // The --setup snippet of a container build or test, none when not given.
 std::optional<std::string> optional_setup(const Namespace& args) {
@@ -83,7 +77,7 @@ int cmd_clean(const Namespace&, const ArgumentParser&) {
 }
 
 int cmd_lint(const Namespace& args, const ArgumentParser&) {
-    venv::VirtualEnvironment venv = venv::get_venv();
+    auto venv = venv::get_venv();
     config::ProjectConfig config;
     return lint::run_lint(venv, config, args.flag("fix"));
 }

@@ -68,6 +68,7 @@ auto run_core(Function&& function) {
 void bind_config(nb::module_& package);
 void bind_venv(nb::module_& package);
 void bind_build(nb::module_& package);
+void bind_lint(nb::module_& package);
 void bind_wheel(nb::module_& package);
 void bind_cli(nb::module_& package);
 

@@ -10,12 +10,13 @@ namespace {
 using brolt::config::ProjectConfig;
 using brolt::venv::VirtualEnvironment;
 
-nb::tuple run_lint_async(const VirtualEnvironment& venv, const std::string& tool, nb::args args) {
+nb::tuple run_lint_async(const VirtualEnvironment& venv, nb::handle tool, nb::args args) {
+    std::string tool_name = fs_encoded(tool);
     std::vector<std::string> arguments;
-    for (nb::handle arg : args) arguments.push_back(nb::cast<std::string>(arg));
+    for (nb::handle arg : args) arguments.push_back(fs_encoded(arg));
     lint::TaskResult result = run_core([&] {
         nb::gil_scoped_release release;
-        return lint::run_lint_async(venv, tool, arguments);
+        return lint::run_lint_async(venv, tool_name, arguments);
     });
     return nb::make_tuple(result.returncode, decoded_text(result.stdout_text),
                           decoded_text(result.stderr_text));
@@ -38,8 +39,7 @@ void bind_lint(nb::module_& package) {
     nb::module_ lint = register_submodule(package, "lint");
     lint.attr("MODULE_PATH") = lint::module_path();
     lint.def("run_lint_async", &run_lint_async, nb::arg("venv"), nb::arg("tool"), nb::arg("args"));
-    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"),
-             nb::arg("fix") = false);
+    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"), nb::arg("fix") = false);
 }
 
 }  // namespace brolt::python

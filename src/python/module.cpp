@@ -12,6 +12,7 @@ NB_MODULE(brolt, m) {
     python::bind_config(m);
     python::bind_venv(m);
     python::bind_build(m);
+    python::bind_lint(m);
     python::bind_wheel(m);
     python::bind_cli(m);
 }

@@ -2,6 +2,7 @@
 plain output elsewhere, the self-check's PYTHONPATH, errors, Ctrl-C, and the
 lint module from Python."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -173,12 +174,9 @@ def test_ctrl_c_stops_promptly_after_the_tools_have_ended(front_door, project):
 
 
 API_SCRIPT = """
-import contextlib, io, threading, time
+import contextlib, io, json, sys, threading, time
 import brolt.config, brolt.lint, brolt.venv
 
-venv = brolt.venv.get_venv()
-print(brolt.lint.run_lint_async(venv, "dodgy", "--zero-exit"))
-print(brolt.lint.run_lint_async(venv, "brolt", "config-diff")[0])
 ticks = []
 done = threading.Event()
 
@@ -190,24 +188,28 @@ def tick():
         time.sleep(0.01)
 
 
-ticker = threading.Thread(target=tick)
-ticker.start()
 shown = io.StringIO()
 with contextlib.redirect_stdout(shown):
+    venv = brolt.venv.get_venv()
+    dodgy = brolt.lint.run_lint_async(venv, "dodgy", "--zero-exit")
+    self_check = brolt.lint.run_lint_async(venv, "brolt", "config-diff")
+    ticker = threading.Thread(target=tick)
+    ticker.start()
     failed = brolt.lint.run_lint(venv, brolt.config.ProjectConfig(), fix=[1])
-done.set()
-ticker.join()
-print(failed, len(ticks) > 10)
-print(brolt.lint.MODULE_PATH)
+    done.set()
+    ticker.join()
+with open(sys.argv[1], "w") as results:
+    json.dump([dodgy, self_check[0], failed, len(ticks), brolt.lint.MODULE_PATH], results)
 print(shown.getvalue(), end="")
 """
 
 
 @pytest.mark.slow
-def test_from_python(project):
+def test_from_python(project, tmp_path):
     behaviours = {"ruff": (0.5, 4), "brolt": (0, 5)}
+    results = tmp_path / "results.json"
     result = subprocess.run(
-        [sys.executable, "-c", API_SCRIPT],
+        [sys.executable, "-c", API_SCRIPT, results],
         check=False,
         cwd=project,
         env=environment(project, behaviours),
@@ -216,15 +218,11 @@ def test_from_python(project):
         timeout=180,
     )
     assert result.returncode == 0, result.stderr
-    lines = result.stdout.splitlines()
-    assert lines[:4] == [
-        "(0, \"dodgy ['--zero-exit'] PYTHONPATH=None\\n\", 'dodgy complains\\n')",
-        "5",
-        "2 True",
-        module_path([sys.executable]),
-    ]
-    shown = "\n".join(lines[4:]) + "\n"
-    assert shown.split("Running linters...\n")[1] == (
+    dodgy, self_check, failed, ticks, module_path_shown = json.loads(results.read_text())
+    assert dodgy == [0, "dodgy ['--zero-exit'] PYTHONPATH=None\n", "dodgy complains\n"]
+    assert (self_check, failed, module_path_shown) == (5, 2, module_path([sys.executable]))
+    assert ticks > 10, "the linters held the interpreter"
+    assert result.stdout.split("Running linters...\n")[1] == (
         "ruff: FAIL (4)\n"
         "ruff ['check', '--fix'] PYTHONPATH=None\n\n"
         "basedpyright: PASS\ndodgy: PASS\npyroma: PASS\n"

@@ -18,9 +18,7 @@ std::filesystem::path current_directory() {
     return directory;
 }
 
-std::filesystem::path executable_path() {
-    return std::filesystem::canonical("/proc/self/exe");
-}
+std::filesystem::path executable_path() { return std::filesystem::canonical("/proc/self/exe"); }
 
 std::filesystem::path file_holding(const void* address) {
     Dl_info info{};
