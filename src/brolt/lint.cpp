@@ -4,7 +4,6 @@
 #include <future>
 #include <thread>
 
-#include "brolt/spinner.hpp"
 #include "brolt/util/paths.hpp"
 #include "brolt/util/process.hpp"
 #include "brolt/util/terminal.hpp"
