@@ -152,7 +152,9 @@ def test_self_check_missing_from_path_fails_after_the_other_tools(front_door, pr
 @pytest.mark.slow
 def test_ctrl_c_stops_promptly_after_the_tools_have_ended(front_door, project):
     slow = {name: (60, 0) for name in TOOLS}
-    session = PtySession([*front_door, "lint"], project, environment(project, slow))
+    session = PtySession(
+        [*front_door, "lint"], project, environment(project, slow), controlling=True
+    )
     session.read_until(f"brolt: [{FRAMES[1]}]", timeout=120)
     pids = project / "pids.log"
     deadline = time.monotonic() + 30
@@ -160,7 +162,7 @@ def test_ctrl_c_stops_promptly_after_the_tools_have_ended(front_door, project):
         assert time.monotonic() < deadline, "the stand-ins never started"
         time.sleep(0.05)
     started = time.monotonic()
-    session.send_interrupt()
+    session.interrupt()
     status = session.process.wait(timeout=10)
     elapsed = time.monotonic() - started
     notes = pids.read_text().splitlines()
@@ -200,6 +202,7 @@ with contextlib.redirect_stdout(shown):
     ticker.join()
 with open(sys.argv[1], "w") as results:
     json.dump([dodgy, self_check[0], failed, len(ticks), brolt.lint.MODULE_PATH], results)
+print("captured:")
 print(shown.getvalue(), end="")
 """
 
@@ -222,7 +225,10 @@ def test_from_python(project, tmp_path):
     assert dodgy == [0, "dodgy ['--zero-exit'] PYTHONPATH=None\n", "dodgy complains\n"]
     assert (self_check, failed, module_path_shown) == (5, 2, module_path([sys.executable]))
     assert ticks > 10, "the linters held the interpreter"
-    assert result.stdout.split("Running linters...\n")[1] == (
+    # Everything the run showed went through sys.stdout.
+    preamble, captured = result.stdout.split("captured:\n")
+    assert preamble == ""
+    assert captured.split("Running linters...\n")[1] == (
         "ruff: FAIL (4)\n"
         "ruff ['check', '--fix'] PYTHONPATH=None\n\n"
         "basedpyright: PASS\ndodgy: PASS\npyroma: PASS\n"
