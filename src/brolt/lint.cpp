@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "brolt/util/paths.hpp"
@@ -17,10 +18,9 @@ constexpr std::chrono::milliseconds POLL_INTERVAL{100};
 // The optional-dependency groups installed for linting.
 constexpr std::string_view LINT_GROUPS[] = {"test", "dev", "lint"};
 
-std::string& module_path_value() {
-    static std::string path = executable_path().parent_path().parent_path().string();
-    return path;
-}
+// Set by a host that loads the code from a file of its own; else the
+// running executable is that file.
+std::optional<std::filesystem::path> module_file;
 
 // The groups of `config` named "test", "dev" or "lint", in the project's order.
 std::vector<std::string> lint_extras(const config::ProjectConfig& config) {
@@ -102,11 +102,13 @@ void pause() {
 
 }  // namespace
 
-const std::string& module_path() { return module_path_value(); }
-
-void set_module_file(const std::filesystem::path& file) {
-    module_path_value() = file.parent_path().parent_path().string();
+const std::string& module_path() {
+    static const std::string path =
+        (module_file ? *module_file : executable_path()).parent_path().parent_path().string();
+    return path;
 }
+
+void set_module_file(const std::filesystem::path& file) { module_file = file; }
 
 TaskResult run_lint_async(const venv::VirtualEnvironment& venv, const std::string& tool,
                           const std::vector<std::string>& args) {

@@ -19,7 +19,7 @@ namespace brolt::lint {
 const std::string& module_path();
 
 // Makes `file` the one holding the running code (inside Python: the
-// extension module, the package's __file__).
+// extension module, the package's __file__); called before module_path().
 void set_module_file(const std::filesystem::path& file);
 
 // Runs one linter to its end and hands back its return code and output: the

@@ -2,12 +2,12 @@
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/string.h>
-#include <toml++/toml.hpp>
 
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <toml++/toml.hpp>
 #include <vector>
 
 // What the extension's binding files share: value conversion, the call into
@@ -55,15 +55,10 @@ nb::module_ register_submodule(nb::module_& package, const char* name);
 // once, on the thread that imports the package).
 void check_signals_in_waits();
 
-// Points the core at the package's templates.
-void use_package_templates();
-
-// Runs `function` in the core with the package's templates.
-template <typename Function>
-auto run_core(Function&& function) {
-    use_package_templates();
-    return function();
-}
+// Tells the core where the package directory is (the directory of this
+// extension's file): its templates, and the lint run's MODULE_PATH. Called
+// once, on import.
+void locate_package();
 
 void bind_config(nb::module_& package);
 void bind_venv(nb::module_& package);

@@ -7,11 +7,9 @@ void bind_build(nb::module_& package) {
     nb::module_ build = register_submodule(package, "build");
     build.def(
         "build_sdist",
-        [](const brolt::venv::VirtualEnvironment& venv) {
-            run_core([&] { brolt::build::build_sdist(venv); });
-        },
+        [](const brolt::venv::VirtualEnvironment& venv) { brolt::build::build_sdist(venv); },
         nb::arg("venv"));
-    build.def("clean", [] { run_core([] { brolt::build::clean(); }); });
+    build.def("clean", [] { brolt::build::clean(); });
 }
 
 }  // namespace brolt::python

@@ -17,7 +17,7 @@ std::vector<std::string> argument_bytes(nb::handle argv) {
 
 int cli_main(nb::handle argv) {
     auto args = argument_bytes(argv);
-    return run_core([&] { return brolt::cli::main(args); });
+    return brolt::cli::main(args);
 }
 
 // A parsed command line given from Python (argparse.Namespace or any object
@@ -70,7 +70,7 @@ void bind_handlers(nb::module_& cli) {
             [handler](nb::handle args, nb::handle) {
                 Namespace parsed = namespace_from_python(args);
                 auto parser = cli::make_parser();
-                return run_core([&] { return handler(parsed, *parser); });
+                return handler(parsed, *parser);
             },
             nb::arg(binding.args_name), nb::arg(binding.parser_name));
     }
@@ -88,7 +88,7 @@ nb::object get_arg(nb::handle value, nb::handle prompt) {
 nb::object validate_extras(const config::ProjectConfig& config, nb::handle extras) {
     std::vector<std::string> names;
     for (nb::handle extra : extras) names.push_back(text_from_python(extra));
-    run_core([&] { cli::validate_extras(config, names); });
+    cli::validate_extras(config, names);
     return nb::borrow(extras);
 }
 

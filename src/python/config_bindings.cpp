@@ -41,10 +41,8 @@ nb::dict environment_to_python(const pep::Environment& environment) {
 int diff_lists(const std::string& name, nb::handle expected, nb::handle actual) {
     std::optional<toml::array> expected_list = optional_array_from_python(expected);
     std::optional<toml::array> actual_list = optional_array_from_python(actual);
-    return run_core([&] {
-        return brolt::config::diff_lists(name, expected_list ? &*expected_list : nullptr,
-                                         actual_list ? &*actual_list : nullptr);
-    });
+    return brolt::config::diff_lists(name, expected_list ? &*expected_list : nullptr,
+                                     actual_list ? &*actual_list : nullptr);
 }
 
 // Names each read-only property in its own error, as Python's property does
@@ -106,7 +104,7 @@ void bind_config(nb::module_& package) {
 
     config.def("requirements_not_satisfied_by", &brolt::config::requirements_not_satisfied_by,
                nb::arg("expected"), nb::arg("actual"), nb::arg("requires_python"));
-    config.def("diff", [] { return run_core([] { return brolt::config::diff(); }); });
+    config.def("diff", [] { return brolt::config::diff(); });
     config.def("_diff_lists", &diff_lists, nb::arg("name"), nb::arg("expected").none(),
                nb::arg("actual").none());
     config.def(

@@ -1,16 +1,19 @@
 #include <thread>
 
+#include "brolt/lint.hpp"
 #include "brolt/templates.hpp"
+#include "brolt/util/paths.hpp"
 #include "brolt/util/process.hpp"
 #include "python/bindings.hpp"
 
 namespace brolt::python {
 
-// The package directory holds the templates; learned from brolt.__file__.
-void use_package_templates() {
-    nb::object file = nb::module_::import_("brolt").attr("__file__");
-    brolt::set_template_directory(
-        fs_encoded(nb::module_::import_("os.path").attr("dirname")(file)));
+void locate_package() {
+    // brolt.__file__ is not set yet while the package initialises; the
+    // extension module is the file that holds this code.
+    const auto extension_file = file_holding(reinterpret_cast<const void*>(&locate_package));
+    brolt::set_template_directory(extension_file.parent_path());
+    lint::set_module_file(extension_file);
 }
 
 namespace {

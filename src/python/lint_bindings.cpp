@@ -1,7 +1,6 @@
 #include <nanobind/stl/vector.h>
 
 #include "brolt/lint.hpp"
-#include "brolt/util/paths.hpp"
 #include "python/bindings.hpp"
 
 namespace brolt::python {
@@ -14,10 +13,11 @@ nb::tuple run_lint_async(const VirtualEnvironment& venv, nb::handle tool, nb::ar
     std::string tool_name = fs_encoded(tool);
     std::vector<std::string> arguments;
     for (nb::handle arg : args) arguments.push_back(fs_encoded(arg));
-    lint::TaskResult result = run_core([&] {
+    lint::TaskResult result;
+    {
         nb::gil_scoped_release release;
-        return lint::run_lint_async(venv, tool_name, arguments);
-    });
+        result = lint::run_lint_async(venv, tool_name, arguments);
+    }
     return nb::make_tuple(result.returncode, decoded_text(result.stdout_text),
                           decoded_text(result.stderr_text));
 }
@@ -25,17 +25,13 @@ nb::tuple run_lint_async(const VirtualEnvironment& venv, nb::handle tool, nb::ar
 int run_lint(VirtualEnvironment& venv, const ProjectConfig& config, nb::handle fix) {
     int fix_on = PyObject_IsTrue(fix.ptr());
     if (fix_on < 0) throw nb::python_error();
-    return run_core([&] {
-        nb::gil_scoped_release release;
-        return lint::run_lint(venv, config, fix_on != 0);
-    });
+    nb::gil_scoped_release release;
+    return lint::run_lint(venv, config, fix_on != 0);
 }
 
 }  // namespace
 
 void bind_lint(nb::module_& package) {
-    // The extension module is the file that holds this code.
-    lint::set_module_file(file_holding(reinterpret_cast<const void*>(&bind_lint)));
     nb::module_ lint = register_submodule(package, "lint");
     lint.attr("MODULE_PATH") = lint::module_path();
     lint.def("run_lint_async", &run_lint_async, nb::arg("venv"), nb::arg("tool"), nb::arg("args"));

@@ -7,6 +7,7 @@ NB_MODULE(brolt, m) {
     namespace python = brolt::python;
     m.attr("__version__") = brolt::version();
     nanobind::register_exception_translator(python::translate_exception);
+    python::locate_package();
     python::check_signals_in_waits();
     python::install_console();
     python::bind_config(m);

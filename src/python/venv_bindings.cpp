@@ -36,7 +36,7 @@ void bind_venv(nb::module_& package) {
             "__init__",
             [](VirtualEnvironment* self, nb::handle path) {
                 std::string encoded = fs_encoded(path);
-                run_core([&] { new (self) VirtualEnvironment(encoded); });
+                new (self) VirtualEnvironment(encoded);
             },
             nb::arg("path"))
         .def_prop_ro("path", [](const VirtualEnvironment& v) { return fs_decoded(v.path()); })
@@ -48,8 +48,7 @@ void bind_venv(nb::module_& package) {
             [](const VirtualEnvironment&, nb::args args, nb::handle env, bool check) {
                 auto arguments = fs_encoded_list(args);
                 auto environment = environment_from(env);
-                return completed_process(
-                    run_core([&] { return spinner::chronic(arguments, environment, check); }));
+                return completed_process(spinner::chronic(arguments, environment, check));
             },
             nb::arg("args"), nb::arg("env") = nb::none(), nb::arg("check") = true)
         .def(
@@ -57,24 +56,20 @@ void bind_venv(nb::module_& package) {
             [](const VirtualEnvironment&, nb::handle action, nb::args args, bool chronic) {
                 std::string label = text_from_python(action);
                 auto arguments = fs_encoded_list(args);
-                return completed_process(
-                    run_core([&] { return spinner::spinner(label, arguments, chronic); }));
+                return completed_process(spinner::spinner(label, arguments, chronic));
             },
             nb::arg("action"), nb::arg("args"), nb::arg("chronic") = false)
-        .def("ensure", [](VirtualEnvironment& v) { run_core([&] { v.ensure(); }); })
-        .def("ensure_pip", [](VirtualEnvironment& v) { run_core([&] { v.ensure_pip(); }); })
-        .def("ensure_build_tools",
-             [](VirtualEnvironment& v) { run_core([&] { v.ensure_build_tools(); }); })
-        .def("ensure_test_tools",
-             [](VirtualEnvironment& v) { run_core([&] { v.ensure_test_tools(); }); })
-        .def("ensure_lint_tools",
-             [](VirtualEnvironment& v) { run_core([&] { v.ensure_lint_tools(); }); })
+        .def("ensure", [](VirtualEnvironment& v) { v.ensure(); })
+        .def("ensure_pip", [](VirtualEnvironment& v) { v.ensure_pip(); })
+        .def("ensure_build_tools", [](VirtualEnvironment& v) { v.ensure_build_tools(); })
+        .def("ensure_test_tools", [](VirtualEnvironment& v) { v.ensure_test_tools(); })
+        .def("ensure_lint_tools", [](VirtualEnvironment& v) { v.ensure_lint_tools(); })
         .def(
             "install",
             [](VirtualEnvironment& v, nb::args extras) {
                 std::vector<std::string> names;
                 for (nb::handle extra : extras) names.push_back(text_from_python(extra));
-                run_core([&] { v.install(names); });
+                v.install(names);
             },
             nb::arg("extras"))
         .def(
@@ -85,12 +80,12 @@ void bind_venv(nb::module_& package) {
                                                        .chronic = chronic,
                                                        .capture_output = capture_output};
                 auto arguments = fs_encoded_list(args);
-                return completed_process(run_core([&] { return v.run(arguments, options); }));
+                return completed_process(v.run(arguments, options));
             },
             nb::arg("args"), nb::arg("env") = nb::none(), nb::arg("chronic") = false,
             nb::arg("capture_output") = false);
 
-    venv.def("get_venv", [] { return run_core([] { return brolt::venv::get_venv(); }); });
+    venv.def("get_venv", [] { return brolt::venv::get_venv(); });
 }
 
 }  // namespace brolt::python

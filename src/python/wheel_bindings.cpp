@@ -12,7 +12,7 @@ void bind_wheel(nb::module_& package) {
     wheel.attr("EMULATOR_IMAGE") = std::string(brolt::wheel::EMULATOR_IMAGE);
     wheel.attr("TEST_GIT_EMAIL") = std::string(brolt::wheel::TEST_GIT_EMAIL);
 
-    wheel.def("check_docker", [] { return run_core([] { return brolt::wheel::check_docker(); }); });
+    wheel.def("check_docker", [] { return brolt::wheel::check_docker(); });
     wheel.def("get_python_interpreter", &brolt::wheel::get_python_interpreter,
               nb::arg("python_version"));
     wheel.def("get_manylinux_image", &brolt::wheel::get_manylinux_image, nb::arg("arch"),
@@ -21,8 +21,7 @@ void bind_wheel(nb::module_& package) {
         "build_manylinux_wheel",
         [](bool native, const std::string& arch, const std::string& libc, const std::string& python,
            const std::optional<std::string>& setup) {
-            run_core(
-                [&] { brolt::wheel::build_manylinux_wheel(native, arch, libc, python, setup); });
+            brolt::wheel::build_manylinux_wheel(native, arch, libc, python, setup);
         },
         nb::arg("native"), nb::arg("arch"), nb::arg("libc"), nb::arg("python"),
         nb::arg("setup").none());
@@ -32,7 +31,7 @@ void bind_wheel(nb::module_& package) {
            const std::string& python, const std::optional<std::string>& setup) {
             std::optional<std::string> path;
             if (!wheel_path.is_none()) path = fs_encoded(wheel_path);
-            run_core([&] { brolt::wheel::test_manylinux_wheel(path, arch, libc, python, setup); });
+            brolt::wheel::test_manylinux_wheel(path, arch, libc, python, setup);
         },
         nb::arg("wheel_path").none(), nb::arg("arch"), nb::arg("libc"), nb::arg("python"),
         nb::arg("setup").none());
