@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +98,12 @@ int returncode_of(int status) {
     return WEXITSTATUS(status);
 }
 
+// glibc's <sys/pidfd.h> declares pidfd_open without C linkage, so C++ can't
+// link against it: go through the system call itself.
+int open_process_descriptor(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
 int milliseconds_until(Clock::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
@@ -139,7 +145,7 @@ struct detail::Child {
         int error = ::posix_spawnp(&pid, argv[0], settings.actions(), settings.attributes(),
                                    argv.data(), env ? envp.data() : environ);
         if (error != 0) throw OsError(error, args[0]);
-        pidfd = Fd(::pidfd_open(pid, 0));
+        pidfd = Fd(open_process_descriptor(pid));
         if (!pidfd.is_open()) {
             int open_error = errno;
             kill_and_reap();
