@@ -35,7 +35,7 @@ void bind_lint(nb::module_& package) {
     nb::module_ lint = register_submodule(package, "lint");
     lint.attr("MODULE_PATH") = lint::module_path();
     lint.def("run_lint_async", &run_lint_async, nb::arg("venv"), nb::arg("tool"), nb::arg("args"));
-    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"), nb::arg("fix") = false);
+    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"), nb::arg("fix").none() = false);
 }
 
 }  // namespace brolt::python

@@ -235,3 +235,42 @@ def test_from_python(project, tmp_path):
         f"brolt: FAIL (5)\nbrolt ['config-diff'] PYTHONPATH='{module_path([sys.executable])}:'\n\n"
         "2 failed\n"
     )
+
+
+FIX_VALUES_SCRIPT = """
+import contextlib, io, json, sys
+import brolt.config, brolt.lint, brolt.venv
+
+venv = brolt.venv.get_venv()
+ruff_lines = {}
+for fix in [None, False, 0, "", [], True, 1, "x", [0]]:
+    shown = io.StringIO()
+    with contextlib.redirect_stdout(shown):
+        brolt.lint.run_lint(venv, brolt.config.ProjectConfig(), fix=fix)
+    ruff_lines[repr(fix)] = next(
+        line for line in shown.getvalue().splitlines() if line.startswith("ruff [")
+    )
+with open(sys.argv[1], "w") as results:
+    json.dump(ruff_lines, results)
+"""
+
+
+@pytest.mark.slow
+def test_fix_is_tested_for_truth_from_python(project, tmp_path):
+    results = tmp_path / "results.json"
+    result = subprocess.run(
+        [sys.executable, "-c", FIX_VALUES_SCRIPT, results],
+        check=False,
+        cwd=project,
+        env=environment(project, {"ruff": (0, 1)}),
+        capture_output=True,
+        text=True,
+        timeout=300,
+    )
+    assert result.returncode == 0, result.stderr
+    check_only = "ruff ['check'] PYTHONPATH=None"
+    with_fix = "ruff ['check', '--fix'] PYTHONPATH=None"
+    assert json.loads(results.read_text()) == {
+        **{value: check_only for value in ["None", "False", "0", "''", "[]"]},
+        **{value: with_fix for value in ["True", "1", "'x'", "[0]"]},
+    }
