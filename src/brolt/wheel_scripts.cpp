@@ -9,10 +9,12 @@ namespace {
 
 // Run by `bash -ec` in a manylinux or musllinux image.
 //
-// shellcheck reports one finding on the fixed text, kept on purpose:
-// SC2035 on `chown ... *.egg-info/`: a name starting with "-" could read as
-// an option; the project's own egg-info directory is named after the
-// project, whose name cannot start with "-".
+// The ownership line hands back to the project's owner those of `dist/`, the
+// `*.egg-info/` directories and `build/` that the back end left (hatchling
+// leaves neither of the last two), and skips the pattern's own text when no
+// egg-info directory matches. The test is an `if` because, under `set -e`, a
+// loop ending in a failed `[ ... ] && ...` would end the script. `--` keeps
+// an egg-info name starting with "-" from reading as an option.
 constexpr std::string_view BUILD_SCRIPT_TEMPLATE = R"(
 set -e
 manylinux-interpreters ensure "{interpreter}"
@@ -24,7 +26,7 @@ python -m pip install --upgrade build
 python -m build --wheel {build_flags}
 {repair_wheel}
 owner=$(stat -c '%u:%g' .)
-chown -R "$owner" dist/ *.egg-info/ build/
+for path in dist/ *.egg-info/ build/; do if [ -d "$path" ]; then chown -R "$owner" -- "$path"; fi; done
 {remove_unrepaired_wheel}
 {move_repaired_wheel}
 rm -rf wheelhouse/
@@ -32,15 +34,14 @@ rm -rf wheelhouse/
 
 // Run by `sh -ec` in a python:<version> image.
 //
-// shellcheck reports one finding on the fixed text, kept on purpose:
-// SC2102 on `"{wheel_path}"[test]`: the unquoted "[test]" is pip's extras
-// syntax, which the shell would read as a one-character glob only if a file
-// named like the wheel plus one of "t", "e", "s" existed.
+// The test extra shares the wheel path's double quotes: left outside them,
+// "[test]" is a bracket pattern that a file named like the wheel plus one of
+// "t", "e", "s" would match, and pip would install that file instead.
 constexpr std::string_view TEST_SCRIPT_TEMPLATE = R"({installers}
 set -e
 cd /src
 {setup}
-pip install --root-user-action=ignore "{wheel_path}"[test]
+pip install --root-user-action=ignore "{wheel_path}[test]"
 git config --global user.email '{git_email}'
 git config --global user.name "Test Runner"
 git config --global init.defaultBranch trunk

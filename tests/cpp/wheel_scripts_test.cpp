@@ -21,8 +21,9 @@ std::string expected_build_script(const std::string& tag, const std::string& set
                   "PATH=\"/opt/python/" + tag + "/bin:$PATH\"", "cd /src", setup_lines,
                   "rm -rf build/", "python -m pip install --upgrade build",
                   "python -m build --wheel " + flags, repair, "owner=$(stat -c '%u:%g' .)",
-                  "chown -R \"$owner\" dist/ *.egg-info/ build/", remove, move,
-                  "rm -rf wheelhouse/"});
+                  "for path in dist/ *.egg-info/ build/; do if [ -d \"$path\" ]; then chown -R "
+                  "\"$owner\" -- \"$path\"; fi; done",
+                  remove, move, "rm -rf wheelhouse/"});
 }
 
 TEST(BuildScript, PureWheelHasTheConfigSettingAndNoRepairLines) {
@@ -66,7 +67,7 @@ TEST(BuildScript, HostileArchitectureAndVersionStayLiteral) {
 std::string expected_test_script(const std::string& first, const std::string& setup_lines,
                                  const std::string& wheel_word) {
     return lines({first, "set -e", "cd /src", setup_lines,
-                  "pip install --root-user-action=ignore \"" + wheel_word + "\"[test]",
+                  "pip install --root-user-action=ignore \"" + wheel_word + "[test]\"",
                   "git config --global user.email 'test-runner@example.com'",
                   "git config --global user.name \"Test Runner\"",
                   "git config --global init.defaultBranch trunk", "mkdir -p /tmp/test",

@@ -14,9 +14,6 @@ MUSL_RUST = "apk add --no-cache gcc musl-dev python3-dev libffi-dev openssl-dev 
 GLIBC_RUST = 'apt-get update;DEBIAN_FRONTEND="noninteractive" apt-get install -y rustc cargo;'
 MUSL_GIT = "apk add --no-cache git;"
 
-# shellcheck findings on the scripts' fixed text, each explained beside its template.
-ACCEPTED_FINDINGS = "SC2035,SC2102"
-
 
 def expected_build_script(native, arch, tag, setup_lines=""):
     lines = [
@@ -31,7 +28,10 @@ def expected_build_script(native, arch, tag, setup_lines=""):
         "python -m build --wheel " + ("" if native else "--config-setting=build_with_nuitka=false"),
         f"auditwheel repair dist/*_{arch}.whl" if native else "",
         "owner=$(stat -c '%u:%g' .)",
-        'chown -R "$owner" dist/ *.egg-info/ build/',
+        (
+            "for path in dist/ *.egg-info/ build/; do"
+            ' if [ -d "$path" ]; then chown -R "$owner" -- "$path"; fi; done'
+        ),
         f"rm -f dist/*_{arch}.whl" if native else "",
         "mv wheelhouse/* dist/" if native else "",
         "rm -rf wheelhouse/",
@@ -50,7 +50,7 @@ def expected_test_script(installers, wheel_word, setup_lines=""):
         "set -e",
         "cd /src",
         setup_lines,
-        f'pip install --root-user-action=ignore "{wheel_word}"[test]',
+        f'pip install --root-user-action=ignore "{wheel_word}[test]"',
         f"git config --global user.email '{GIT_EMAIL}'",
         'git config --global user.name "Test Runner"',
         "git config --global init.defaultBranch trunk",
@@ -68,12 +68,12 @@ def expected_test_run(project_path, platform, image, script):
 
 
 def check_script(script, shell):
-    """The script parses under `shell` and shellcheck finds nothing unexplained in it."""
+    """The script parses under `shell` and shellcheck finds nothing in it."""
     subprocess.run([shell, "-n", "-c", script], check=True)
     if shutil.which("shellcheck") is None:
         pytest.fail("shellcheck is missing: run scripts/bootstrap")
     result = subprocess.run(
-        ["shellcheck", f"--shell={shell}", f"--exclude={ACCEPTED_FINDINGS}", "-"],
+        ["shellcheck", f"--shell={shell}", "-"],
         check=False,
         input=script,
         capture_output=True,

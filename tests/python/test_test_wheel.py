@@ -1,7 +1,6 @@
 """`brolt test --wheel` end to end, against the recording Docker stand-in."""
 
 import os
-import subprocess
 
 import pytest
 from container_scripts import (
@@ -13,6 +12,7 @@ from container_scripts import (
     expected_test_run,
     expected_test_script,
 )
+from container_stand_ins import run_test_script
 
 PURE = "demo-0.1-py3-none-any.whl"
 
@@ -195,28 +195,23 @@ def test_wheel_names_cannot_change_the_script(tool, docker, project, tmp_path_fa
     assert result.stdout.startswith(f"Testing wheel dist/{name} on python:3.11...\n")
     script = docker.calls[-1][-1]
     check_script(script, "sh")
-    assert run_with_stubs(script, tmp_path_factory.mktemp("harmless")) == [
+    assert run_test_script(script, project.path, tmp_path_factory.mktemp("harmless")) == [
         "install",
         "--root-user-action=ignore",
         f"dist/{name}[test]",
     ]
 
 
-def run_with_stubs(script, directory):
-    """Runs the test script under sh with every program it calls stubbed and
-    `cd` made a no-op; returns the arguments pip received. Nothing else may
-    appear in `directory`."""
-    stubs = directory / "bin"
-    stubs.mkdir()
-    for program in ["pip", "git", "mkdir", "cp", "python", "apk", "apt-get"]:
-        stub = stubs / program
-        record = f'for a in "$@"; do printf "%s\\0" "$a"; done >"{directory}/pip-args"\n'
-        stub.write_text("#!/bin/sh\n" + (record if program == "pip" else ""))
-        stub.chmod(0o755)
-    work = directory / "work"
-    work.mkdir()
-    subprocess.run(["/bin/sh", "-ec", "cd() { :; }\n" + script], cwd=work, check=True,
-                   env={"PATH": str(stubs), "HOME": str(directory)})  # fmt: skip
-    assert sorted(p.name for p in directory.iterdir()) == ["bin", "pip-args", "work"]
-    assert list(work.iterdir()) == []
-    return (directory / "pip-args").read_text().split("\0")[:-1]
+def test_pip_gets_the_wheel_with_its_extra_beside_look_alike_files(tool, docker, project,
+                                                                  tmp_path_factory):  # fmt: skip
+    """Files named like the wheel plus one letter of "test" leave pip's word alone."""
+    for name in [PURE, f"{PURE}t", f"{PURE}e", f"{PURE}s"]:
+        project.write(f"dist/{name}")
+    result = run_test_wheel(tool, docker, project.path)
+    assert result.returncode == 0, result.stderr
+    script = docker.calls[-1][-1]
+    assert run_test_script(script, project.path, tmp_path_factory.mktemp("stand-ins")) == [
+        "install",
+        "--root-user-action=ignore",
+        f"dist/{PURE}[test]",
+    ]

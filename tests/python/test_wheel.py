@@ -13,6 +13,7 @@ from container_scripts import (
     expected_test_run,
     expected_test_script,
 )
+from container_stand_ins import OWNER, PURE_WHEEL, REPAIRED_WHEEL, run_build_script
 
 import brolt.wheel
 
@@ -92,6 +93,26 @@ def test_build_takes_its_parameters_by_position(on_path):
     brolt.wheel.build_manylinux_wheel(True, "aarch64", "glibc", "3.11", None)
     assert on_path.calls[-1][4] == "quay.io/pypa/manylinux_2_34_aarch64:latest"
     assert 'manylinux-interpreters ensure "cp311-cp311"\n' in on_path.calls[-1][-1]
+
+
+@pytest.mark.parametrize("native", [False, True], ids=["pure", "native"])
+@pytest.mark.parametrize(
+    "left_behind",
+    [[], ["demo.egg-info", "build"], ["demo.egg-info"], ["build"]],
+    ids=["dist-only", "all-three", "no-build", "no-egg-info"],
+)
+def test_build_script_hands_back_what_the_back_end_left(on_path, project, tmp_path_factory,
+                                                        native, left_behind):  # fmt: skip
+    brolt.wheel.build_manylinux_wheel(native, "x86_64", "glibc", "3.11", None)
+    script = on_path.calls[-1][-1]
+    stand_ins = tmp_path_factory.mktemp("stand-ins")
+    result, chown_calls = run_build_script(script, project.path, native, left_behind, stand_ins)
+    assert result.returncode == 0, result.stderr
+    assert chown_calls == [["-R", OWNER, "--", f"{path}/"] for path in ["dist", *left_behind]]
+    assert [p.name for p in (project.path / "dist").iterdir()] == [
+        REPAIRED_WHEEL if native else PURE_WHEEL
+    ]
+    assert not (project.path / "wheelhouse").exists()
 
 
 @pytest.mark.parametrize(("failing_call", "runs"), [(2, 2), (3, 3)])
