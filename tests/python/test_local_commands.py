@@ -1,6 +1,7 @@
 """`requirements`, `test`, `build` and `status` end to end on real projects, real
 virtual environments and real installs from the package index."""
 
+import errno
 import io
 import os
 import subprocess
@@ -8,8 +9,9 @@ import subprocess
 import pytest
 from conftest import run_brolt
 from docker_stand_in import DockerStandIn
-from local_projects import BETA, write_alpha
+from local_projects import BETA, write_alpha, write_beta
 
+import brolt.venv
 from brolt.cli import validate_extras
 from brolt.config import ProjectConfig
 
@@ -228,3 +230,58 @@ def test_status_reports_docker_missing(beta, door, tmp_path, docker_status):
         "Docker: missing",
         "Venv: installed",
     ]
+
+
+# --- a .venv that is a symbolic link --------------------------------------
+
+
+@slow
+def test_a_venv_linking_to_a_missing_directory_is_created_there(door, tmp_path_factory):
+    _, brolt = door
+    project = write_beta(tmp_path_factory.mktemp("project"))
+    (project / "store").mkdir()
+    (project / ".venv").symlink_to("store/env")
+    docker = DockerStandIn(tmp_path_factory.mktemp("docker"))
+    result = brolt("status", cwd=project, env=docker.environment(), timeout=600)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [
+        *CREATE,
+        "Project: beta-0.2.0",
+        "Docker: installed",
+        "Venv: installed",
+    ]
+    assert os.readlink(project / ".venv") == "store/env"
+    assert (project / "store" / "env" / "bin" / "pip").exists()
+
+
+LOOPS = [{".venv": ".venv"}, {".venv": "loop", "loop": ".venv"}]
+
+
+def make_loop(project, links):
+    (project / "pyproject.toml").write_text(BETA)
+    for name, target in links.items():
+        (project / name).symlink_to(target)
+    return f"[Errno 40] Too many levels of symbolic links: '{project / '.venv'}'"
+
+
+@pytest.mark.parametrize("links", LOOPS)
+def test_a_looping_venv_link_ends_with_the_os_error_for_too_many_links(door, tmp_path, links):
+    name, brolt = door
+    message = make_loop(tmp_path, links)
+    result = brolt("requirements", cwd=tmp_path)
+    assert result.returncode == 1
+    assert result.stdout == ""
+    if name == "native":
+        assert result.stderr == f"OSError: {message}\n"
+    else:
+        assert last_error_line(result) == f"OSError: {message}"
+
+
+@pytest.mark.parametrize("links", LOOPS)
+def test_get_venv_through_a_looping_link_raises_os_error(isolated_cwd, links):
+    message = make_loop(isolated_cwd, links)
+    with pytest.raises(OSError) as raised:
+        brolt.venv.get_venv()
+    assert type(raised.value) is OSError
+    assert (raised.value.errno, raised.value.filename) == (errno.ELOOP, str(isolated_cwd / ".venv"))
+    assert str(raised.value) == message

@@ -30,6 +30,33 @@ def test_paths_are_resolved_through_links(venv, alpha):
     assert venv.exists is True
 
 
+@pytest.mark.parametrize(
+    ("links", "link"),
+    [
+        ({"env": "{venv}"}, "env"),
+        ({"env": "{relative}"}, "env"),
+        ({"env": "{venv}", "chain": "env"}, "chain"),
+        ({"bin": "{venv}/bin", "up": "bin/.."}, "up"),
+    ],
+    ids=["absolute target", "relative target", "link to a link", "parent of a linked directory"],
+)
+def test_the_path_is_pythons_realpath_of_the_absolute_path(
+    alpha, tmp_path, monkeypatch, links, link
+):
+    directory = tmp_path / "links"
+    directory.mkdir()
+    targets = {
+        "venv": alpha.venv,
+        "relative": os.path.relpath(alpha.venv, directory),
+    }
+    for name, target in links.items():
+        (directory / name).symlink_to(target.format(**targets))
+    monkeypatch.chdir(tmp_path)
+    given = f"links/{link}"
+    made = brolt.venv.VirtualEnvironment(given)
+    assert made.path == os.path.realpath(os.path.abspath(given)) == os.path.realpath(alpha.venv)
+
+
 def test_run_lets_the_output_through_and_returns_the_status(venv, capfd):
     completed = venv.run("-c", "import sys; print('through'); sys.exit(3)")
     assert isinstance(completed, subprocess.CompletedProcess)

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <optional>
 #include <vector>
 
 #include "brolt/util/errors.hpp"
@@ -33,10 +35,63 @@ bool exists(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+namespace {
+
+// The kernel's limit on symbolic links followed while resolving one path.
+constexpr int max_links_followed = 40;
+
+// What the symbolic link at `path` points to; none when `path` is not a link
+// or cannot be examined (missing, not searchable, not a directory on the way).
+std::optional<std::string> link_target(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
+    // Not st_size: links under /proc report a size of 0.
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
+// Puts the components of `path` on the stack `pending`, the first on top.
+void push_components(std::string_view path, std::vector<std::string>& pending) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) components.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    pending.insert(pending.end(), components.rbegin(), components.rend());
+}
+
+}  // namespace
+
 std::string real_path(const std::string& absolute) {
-    std::error_code error;
-    auto resolved = std::filesystem::weakly_canonical(absolute, error);
-    return error ? absolute : resolved.string();
+    std::vector<std::string> pending;
+    push_components(absolute, pending);
+    std::string resolved;  // empty for the root, otherwise "/a/b" without links
+    int followed = 0;
+    while (!pending.empty()) {
+        std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!resolved.empty()) resolved.erase(resolved.rfind('/'));
+            continue;
+        }
+        std::string candidate = resolved + "/" + name;
+        auto target = link_target(candidate);
+        if (!target) {
+            resolved = std::move(candidate);
+            continue;
+        }
+        if (++followed > max_links_followed) throw OsError(ELOOP, absolute);
+        if (target->starts_with('/')) resolved.clear();
+        push_components(*target, pending);
+    }
+    return resolved.empty() ? "/" : resolved;
 }
 
 std::string normalize_path(std::string_view path) {

@@ -19,8 +19,11 @@ std::string normalize_path(std::string_view path);
 // os.path.abspath: `path` joined to the working directory, then normalised.
 std::string absolute_path(std::string_view path);
 
-// os.path.realpath of an absolute path: symbolic links resolved in the part
-// that exists, the rest kept as it stands.
+// os.path.realpath of an absolute path: every symbolic link followed, the
+// last component's too, also when its target does not exist yet; ".." taken
+// against the directory reached so far; components that are missing or
+// cannot be examined kept as written. Following more than 40 links (a loop,
+// or too long a chain) raises the OS error ELOOP for `absolute`.
 std::string real_path(const std::string& absolute);
 
 // The real path of the running program (/proc/self/exe).
