@@ -18,6 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A child that is killed takes no grandchild with it, so the long sleeps are
+// exec'd: a stray `sleep` would hold the test's output open until it ends.
 std::vector<std::string> sh(const std::string& script) { return {"sh", "-c", script}; }
 
 // No child of this process is left, running or unreaped.
@@ -168,7 +170,7 @@ TEST(Popen, TakesTheEnvironmentGiven) {
 }
 
 TEST(Popen, ARunningChildIsKilledAndReapedWhenDropped) {
-    { Popen child(sh("sleep 30")); }
+    { Popen child(sh("exec sleep 30")); }
     expect_no_children();
 }
 
@@ -181,10 +183,10 @@ struct Interrupted : std::exception {};
 
 TEST(InterruptCheck, AbandonsEveryKindOfWaitAndLeavesNoChild) {
     set_interrupt_check([] { throw Interrupted(); });
-    EXPECT_THROW(run(sh("sleep 30")), Interrupted);
-    EXPECT_THROW(run(sh("sleep 30"), {.capture_output = true}), Interrupted);
+    EXPECT_THROW(run(sh("exec sleep 30")), Interrupted);
+    EXPECT_THROW(run(sh("exec sleep 30"), {.capture_output = true}), Interrupted);
     {
-        Popen child(sh("sleep 30"));
+        Popen child(sh("exec sleep 30"));
         EXPECT_THROW(child.wait(100ms), Interrupted);
     }
     set_interrupt_check(nullptr);
@@ -203,7 +205,7 @@ TEST(InterruptCheck, RunsWhileAWaitSeesNoSignal) {
         interrupt_noted = true;
     });
     auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(run(sh("sleep 30"), {.capture_output = true}), Interrupted);
+    EXPECT_THROW(run(sh("exec sleep 30"), {.capture_output = true}), Interrupted);
     noting.join();
     set_interrupt_check(nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the check waited for the child";
