@@ -11,8 +11,7 @@ using brolt::venv::VirtualEnvironment;
 
 nb::tuple run_lint_async(const VirtualEnvironment& venv, nb::handle tool, nb::args args) {
     std::string tool_name = fs_encoded(tool);
-    std::vector<std::string> arguments;
-    for (nb::handle arg : args) arguments.push_back(fs_encoded(arg));
+    std::vector<std::string> arguments = fs_encoded_list(args);
     lint::TaskResult result;
     {
         nb::gil_scoped_release release;
@@ -35,7 +34,8 @@ void bind_lint(nb::module_& package) {
     nb::module_ lint = register_submodule(package, "lint");
     lint.attr("MODULE_PATH") = lint::module_path();
     lint.def("run_lint_async", &run_lint_async, nb::arg("venv"), nb::arg("tool"), nb::arg("args"));
-    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"), nb::arg("fix").none() = false);
+    lint.def("run_lint", &run_lint, nb::arg("venv"), nb::arg("config"),
+             nb::arg("fix").none() = false);
 }
 
 }  // namespace brolt::python

@@ -37,6 +37,19 @@ bool exists(const std::filesystem::path& path) {
 
 namespace {
 
+// The non-empty names between the slashes of `path`, in order.
+std::vector<std::string_view> components_of(std::string_view path) {
+    std::vector<std::string_view> components;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) components.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
 // The kernel's limit on symbolic links followed while resolving one path.
 constexpr int max_links_followed = 40;
 
@@ -55,14 +68,7 @@ std::optional<std::string> link_target(const std::string& path) {
 
 // Puts the components of `path` on the stack `pending`, the first on top.
 void push_components(std::string_view path, std::vector<std::string>& pending) {
-    std::vector<std::string> components;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) components.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    auto components = components_of(path);
     pending.insert(pending.end(), components.rbegin(), components.rend());
 }
 
@@ -101,21 +107,16 @@ std::string normalize_path(std::string_view path) {
     // POSIX keeps exactly two leading slashes; one or three and more become one.
     std::string prefix = leading == 2 ? "//" : leading > 0 ? "/" : "";
     std::vector<std::string_view> parts;
-    std::size_t start = leading;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
+    for (std::string_view part : components_of(path)) {
         if (part == "..") {
             if (!parts.empty() && parts.back() != "..") {
                 parts.pop_back();
             } else if (prefix.empty()) {
                 parts.push_back(part);
             }
-        } else if (!part.empty() && part != ".") {
+        } else if (part != ".") {
             parts.push_back(part);
         }
-        start = end + 1;
     }
     std::string result = prefix;
     for (std::size_t i = 0; i < parts.size(); ++i) {
