@@ -9,6 +9,7 @@ import argparse
 import contextlib
 import io
 import os
+import re
 import subprocess
 import sys
 
@@ -169,9 +170,46 @@ def reference_run(args):
             status = exit_request.code
         else:
             pytest.fail(f"{args!r} parses; only help, version and errors are compared")
+    error_text = err.getvalue() if argparse_quotes_choices() else quote_choices(err.getvalue())
     # Python writes undecodable argument bytes to its standard streams as
     # backslash escapes of their surrogates.
-    return status, *(text.getvalue().encode("utf-8", "backslashreplace") for text in (out, err))
+    return status, *(
+        text.encode("utf-8", "backslashreplace") for text in (out.getvalue(), error_text)
+    )
+
+
+def argparse_quotes_choices():
+    """Whether this argparse quotes the choices it lists after an invalid
+    choice, as 3.13.0 and the newest 3.13 releases do (and brolt with them);
+    the releases between list them bare."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("word", choices=["a"])
+    with contextlib.redirect_stderr(io.StringIO()) as err, contextlib.suppress(SystemExit):
+        parser.parse_args(["b"])
+    return "(choose from 'a')" in err.getvalue()
+
+
+def argparse_takes_the_command_after_dashes():
+    """Whether this argparse parses `-- status` as the command `status`, as
+    the 3.13 releases after 3.13.0 do."""
+    parser = argparse.ArgumentParser()
+    parser.add_subparsers(dest="command", required=True).add_parser("status")
+    with contextlib.redirect_stderr(io.StringIO()):
+        try:
+            parser.parse_args(["--", "status"])
+        except SystemExit:
+            return False
+    return True
+
+
+def quote_choices(error_text):
+    """The error text with the choices after an invalid choice quoted."""
+    return re.sub(
+        r"\(choose from (.*)\)$",
+        lambda found: f"(choose from {', '.join(map(repr, found[1].split(', ')))})",
+        error_text,
+        flags=re.MULTILINE,
+    )
 
 
 def native_run(args, cwd):
@@ -188,6 +226,8 @@ def case_id(args):
 
 @pytest.mark.parametrize("args", HELP + VERSION + USAGE_ERRORS, ids=case_id)
 def test_native_command_line_matches_argparse(args, monkeypatch, tmp_path):
+    if args[:1] == ["--"] and argparse_takes_the_command_after_dashes():
+        pytest.skip("this argparse takes a command after '--'; brolt rejects it, as 3.13.0 does")
     monkeypatch.setenv("COLUMNS", "80")
     assert native_run(args, tmp_path) == reference_run(args)
 

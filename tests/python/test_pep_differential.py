@@ -39,7 +39,8 @@ if not _build_dir:
 sys.path.insert(0, os.path.join(_build_dir, "python-probes"))
 probe = pytest.importorskip("pep_probe")
 
-CORPUS = "/work/shared/corpus/pyproject"
+# The shared corpus lies beside the repository.
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "pyproject")
 MANY = settings(
     max_examples=2000,
     deadline=None,
