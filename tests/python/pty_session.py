@@ -3,12 +3,23 @@
 import fcntl
 import os
 import select
+import signal
 import subprocess
 import termios
 import time
 
+# x86_64's number for read(2), as /proc/<pid>/syscall shows it.
+_READ_SYSCALL = 0
 
-def _take_controlling_terminal():
+
+def _start_interruptible():
+    """Ctrl-C at its default in the child, whatever the suite was started with: a
+    shell starts its background jobs with SIGINT ignored, and exec keeps that."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
+def _start_interruptible_on_the_terminal():
+    _start_interruptible()
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
@@ -27,7 +38,9 @@ class PtySession:
             close_fds=True,
             start_new_session=controlling,
             # The test process runs no threads of its own.
-            preexec_fn=_take_controlling_terminal if controlling else None,  # noqa: PLW1509
+            preexec_fn=(  # noqa: PLW1509
+                _start_interruptible_on_the_terminal if controlling else _start_interruptible
+            ),
         )
         os.close(slave)
         self.output = b""
@@ -40,6 +53,21 @@ class PtySession:
             if remaining <= 0 or not self._read(remaining):
                 raise AssertionError(f"never saw {text!r}; got {self.output!r}")
         return self.output.decode()
+
+    def wait_until_reading(self, timeout=30):
+        """Waits until the child is blocked reading its terminal. A signal sent
+        after seeing a prompt but before the read begins would only be noted,
+        and the read would then block, as Python's input() does."""
+        deadline = time.monotonic() + timeout
+        while not self._reading_terminal():
+            assert self.process.poll() is None, f"the child ended; got {self.output!r}"
+            assert time.monotonic() < deadline, "the child never read its terminal"
+            time.sleep(0.01)
+
+    def _reading_terminal(self):
+        with open(f"/proc/{self.process.pid}/syscall") as f:
+            fields = f.read().split()
+        return fields[:2] == [str(_READ_SYSCALL), hex(0)]
 
     def send_line(self, line):
         os.write(self.master, line.encode() + b"\n")

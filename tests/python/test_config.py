@@ -5,10 +5,9 @@ import tomllib
 from pathlib import Path
 
 import pytest
+from corpus import corpus_files
 
 from brolt.config import ProjectConfig
-
-CORPUS = Path(__file__).resolve().parents[3] / "shared" / "corpus" / "pyproject"
 
 DOCUMENT = b"""\
 [build-system]
@@ -110,11 +109,8 @@ def test_large_document_is_read(tmp_path):
     assert list(extras)[:3] == ["g0", "g1", "g2"]
 
 
-@pytest.mark.skipif(not CORPUS.is_dir(), reason="the pyproject corpus is not beside the checkout")
 def test_real_projects_read_as_tomllib_reads_them():
-    files = sorted(CORPUS.glob("*.toml"))
-    assert files
-    for path in files:
+    for path in corpus_files():
         expected = tomllib.loads(path.read_text())
         config = ProjectConfig(path)
         project = expected.get("project", {})

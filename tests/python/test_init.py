@@ -147,6 +147,7 @@ def test_end_of_input_at_a_prompt_is_an_error(start_init, tmp_path):
 def test_interrupt_at_a_prompt_ends_init(start_init, tmp_path):
     session = start_init(tmp_path)
     session.read_until("Project name: ")
+    session.wait_until_reading()
     session.process.send_signal(signal.SIGINT)
     status, output = session.finish()
     assert status == -signal.SIGINT, output

@@ -15,13 +15,13 @@ Where we differ from packaging on purpose, the tests say so:
 
 from __future__ import annotations
 
-import glob
 import os
 import sys
 import tomllib
 import warnings
 
 import pytest
+from corpus import corpus_files
 from hypothesis import HealthCheck, given, settings
 from hypothesis import strategies as st
 from packaging.markers import Marker, UndefinedComparison, UndefinedEnvironmentName
@@ -39,8 +39,6 @@ if not _build_dir:
 sys.path.insert(0, os.path.join(_build_dir, "python-probes"))
 probe = pytest.importorskip("pep_probe")
 
-# The shared corpus lies beside the repository.
-CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "pyproject")
 MANY = settings(
     max_examples=2000,
     deadline=None,
@@ -614,7 +612,7 @@ def test_requirement_landmarks(text):
 
 def corpus_requirements():
     found = []
-    for path in sorted(glob.glob(os.path.join(CORPUS, "*.toml"))):
+    for path in corpus_files():
         with open(path, "rb") as f:
             data = tomllib.load(f)
         project = data.get("project", {})
@@ -625,7 +623,7 @@ def corpus_requirements():
             *data.get("dependency-groups", {}).values(),
         ]
         for entries in lists:
-            found += [(os.path.basename(path), e) for e in entries if isinstance(e, str)]
+            found += [(path.name, e) for e in entries if isinstance(e, str)]
     return found
 
 
