@@ -8,8 +8,8 @@ import subprocess
 import termios
 import time
 
-# x86_64's number for read(2), as /proc/<pid>/syscall shows it.
-_READ_SYSCALL = 0
+# /proc/<pid>/syscall's first two fields for read(2) on descriptor 0, on x86_64.
+_READING_STANDARD_INPUT = ["0", "0x0"]
 
 
 def _start_interruptible():
@@ -67,7 +67,7 @@ class PtySession:
     def _reading_terminal(self):
         with open(f"/proc/{self.process.pid}/syscall") as f:
             fields = f.read().split()
-        return fields[:2] == [str(_READ_SYSCALL), hex(0)]
+        return fields[:2] == _READING_STANDARD_INPUT
 
     def send_line(self, line):
         os.write(self.master, line.encode() + b"\n")

@@ -7,6 +7,7 @@ help, version and usage errors (cases that end before any command runs).
 
 import argparse
 import contextlib
+import functools
 import io
 import os
 import re
@@ -178,6 +179,7 @@ def reference_run(args):
     )
 
 
+@functools.cache
 def argparse_quotes_choices():
     """Whether this argparse quotes the choices it lists after an invalid
     choice, as 3.13.0 and the newest 3.13 releases do (and brolt with them);
@@ -189,6 +191,7 @@ def argparse_quotes_choices():
     return "(choose from 'a')" in err.getvalue()
 
 
+@functools.cache
 def argparse_takes_the_command_after_dashes():
     """Whether this argparse parses `-- status` as the command `status`, as
     the 3.13 releases after 3.13.0 do."""
